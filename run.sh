@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fresh Debian 12: installs what is missing, builds and starts the program.
+set -euo pipefail
+ZENTU_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$ZENTU_ROOT/scripts/setup.sh"
+
+zentu_install_packages
+zentu_build "$ZENTU_ROOT/build"
+if [ -x "$ZENTU_ROOT/build/Zentu" ]; then
+    exec "$ZENTU_ROOT/build/Zentu" "$@"
+fi
+exec "$ZENTU_ROOT/build/zentu-cli" --help

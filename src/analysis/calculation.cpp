@@ -1,0 +1,377 @@
+#include "calculation.h"
+
+#include <cmath>
+
+using namespace StatistikModule;
+
+namespace Calculation {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString NotComputable = QStringLiteral("nicht berechenbar");
+
+// The parsed values of one run.
+struct Values {
+    double x1, x2, rel1, rel2, mean, sd, r, z;
+    bool twoSided;
+};
+
+double nanIfNotFinite(double v)
+{
+    return std::isfinite(v) ? v : std::nan("");
+}
+
+Verdict verdict(double statistic, bool significant)
+{
+    if (std::isnan(statistic))
+        return Verdict::Undetermined;
+    return significant ? Verdict::Yes : Verdict::No;
+}
+
+QString captionName(const QString &caption)
+{
+    return caption.left(caption.size() - 1);
+}
+
+// ---- field checks -----------------------------------------------------------
+
+QStringList numberMessages(const Input &in)
+{
+    QStringList messages;
+    for (int f = 0; f < FieldCount; ++f) {
+        QString copy = in.texts[f];
+        if (!IsNumber(copy))
+            messages << QStringLiteral("Bitte geben sie eine Zahl in dem Feld >>")
+                            + captionName(in.captions[f]) + QStringLiteral("<< ein.");
+    }
+    return messages;
+}
+
+bool usesReliability2(const Input &in) { return in.WType == KD1P; }
+bool usesCorrelation(const Input &in) { return in.WType == KD1P && in.method != Method::Aequivalenz; }
+
+// Values the chosen analysis uses must lie in their domain; a formula fed
+// with a reliability of 1.5 would print a figure that means nothing.
+QStringList rangeMessages(const Input &in, const Values &v)
+{
+    auto message = [&](Field f, const QString &what) {
+        return QStringLiteral("Bitte geben sie in dem Feld >>") + captionName(in.captions[f])
+            + QStringLiteral("<< ") + what + QStringLiteral(" ein.");
+    };
+    const QString unitRange = QStringLiteral("einen Wert zwischen 0 und 1");
+    QStringList messages;
+    if (v.rel1 < 0 || v.rel1 > 1)
+        messages << message(Reliabilitaet1, unitRange);
+    if (usesReliability2(in) && (v.rel2 < 0 || v.rel2 > 1))
+        messages << message(Reliabilitaet2, unitRange);
+    if (!(v.sd > 0))
+        messages << message(Standardabweichung, QStringLiteral("einen Wert größer als 0"));
+    if (usesCorrelation(in) && (v.r < -1 || v.r > 1))
+        messages << message(Korrelation, QStringLiteral("einen Wert zwischen -1 und 1"));
+    return messages;
+}
+
+// ---- the four analyses ------------------------------------------------------
+
+QString confidenceInterval(const Input &in, const Values &v, Figures &fig)
+{
+    QString body = QStringLiteral("beobachteter Wert: ") + in.texts[Beobachteterwert1] + CRLF;
+    Interval interval;
+    if (in.method == Method::Aequivalenz) {
+        interval = IntervalAround(v.x1, v.z, SEMeasurement(v.sd, v.rel1));
+    } else {
+        fig.trueScore = nanIfNotFinite(TrueScoreEstimate(v.x1, v.rel1, v.mean));
+        fig.hasTrueScore = true;
+        interval = IntervalRegression(fig.trueScore, v.z, v.rel1, v.sd);
+        body += QStringLiteral("wahrer Wert: ") + formatFigure(fig.trueScore) + CRLF;
+    }
+    const double L = nanIfNotFinite(interval.Lower);
+    const double U = nanIfNotFinite(interval.Upper);
+    fig.interval = {L, U};
+    body += QStringLiteral("Konfidentintervall = ") + formatFigure(L) + QStringLiteral(" - ") + formatFigure(U);
+
+    if (std::isnan(L) || std::isnan(U)) {
+        fig.classification = QStringLiteral("nicht beurteilbar (Konfidenzintervall nicht berechenbar)");
+        return body + CRLF + QStringLiteral("Interpretation: ") + fig.classification;
+    }
+
+    const double low = v.mean - v.sd;
+    const double high = v.mean + v.sd;
+    QStringList lines;
+    if (U < low)
+        lines << QStringLiteral("Interpretation: unterdurchschnittlich");
+    if (U <= high && U >= low && L < low)
+        lines << QStringLiteral("Interpretation: unterdurchschnittlich bis durchschnittlich");
+    if (U <= high && U >= low && L >= low && L <= high)
+        lines << QStringLiteral("Interpretation: durchschnittlich");
+    if (U > high && L <= high && L >= low)
+        lines << QStringLiteral("Interpretation: durchschnittlich bis überdurchschnittlich");
+    if (L > high)
+        lines << QStringLiteral("Interpretation: überdurchschnittlich");
+    if (L < low && U > high)
+        lines << QStringLiteral("Das Konfidenzintervall ist zu groß, um eine sinnvolle Aussage ")
+                     + QStringLiteral("über den wahren Leistungsbereich des Probanden zu machen.") + CRLF
+                     + QStringLiteral("Reduzieren sie die Sicherheitswahrscheinlichkeit um das Problem zu ")
+                     + QStringLiteral("beheben.") + CRLF
+                     + QStringLiteral("Reicht dann das Konfidenzintervall weiterhin von ")
+                     + QStringLiteral("unterdurchschnittlich bis überdurchschnittlich,") + CRLF
+                     + QStringLiteral("ist der Test für ")
+                     + QStringLiteral("Aussagen zur Einzelfalldiagnostik nicht geeignet.");
+    for (const QString &line : lines)
+        body += CRLF + line;
+    fig.classification = lines.join(CRLF);
+    return body;
+}
+
+QString significanceText(Verdict v)
+{
+    switch (v) {
+    case Verdict::Yes: return QStringLiteral(" (signifikant)");
+    case Verdict::No: return QStringLiteral(" (nicht signifikant)");
+    case Verdict::Undetermined: break;
+    }
+    return QStringLiteral(" (Signifikanz nicht beurteilbar)");
+}
+
+QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &fig)
+{
+    if (in.method == Method::Aequivalenz) {
+        fig.critDiff = nanIfNotFinite(CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2));
+        fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
+        return QStringLiteral("Kritische Differenz (Standardmessfehler): ") + formatFigure(fig.critDiff) + CRLF
+            + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
+    }
+
+    if (in.method == Method::MSAnalyse) {
+        // The formulas answer -1 where they cannot compute, which is also an
+        // ordinary value; so the conditions are tested here.
+        fig.tau1 = v.rel1 > 0 ? nanIfNotFinite(TauNormed(v.x1, v.rel1, v.mean)) : std::nan("");
+        fig.tau2 = v.rel2 > 0 ? nanIfNotFinite(TauNormed(v.x2, v.rel2, v.mean)) : std::nan("");
+        const bool relsNonZero = v.rel1 != 0 && v.rel2 != 0;
+        auto statistic = [&](double q, double value) {
+            if (!relsNonZero || !(q >= 0) || v.sd * std::sqrt(q) == 0)
+                return std::nan("");
+            return nanIfNotFinite(value);
+        };
+        if (relsNonZero) {
+            const double q1 = ((1 - v.rel1) / v.rel1) + ((1 - v.rel2) / v.rel2);
+            const double q2 = ((1 / v.rel1) + (1 / v.rel2)) - ((2 * v.r) / (v.rel1 * v.rel2));
+            fig.z1 = statistic(q1, ZMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2));
+            fig.z2 = statistic(q2, ZCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r));
+        } else {
+            fig.z1 = fig.z2 = std::nan("");
+        }
+        // Two-sided, a difference in either direction counts; one-sided only
+        // the expected direction (test 1 above test 2).
+        auto significant = [&](double s) { return v.twoSided ? std::fabs(s) > v.z : s > v.z; };
+        fig.z1Significant = verdict(fig.z1, significant(fig.z1));
+        fig.z2Significant = verdict(fig.z2, significant(fig.z2));
+        return QStringLiteral("tau-normierter Messwert Test 1: ") + formatFigure(fig.tau1) + CRLF
+            + QStringLiteral("tau-normierter Messwert Test 2: ") + formatFigure(fig.tau2) + CRLF
+            + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit der Tests zurückzuführen): ")
+            + formatFigure(fig.z1) + significanceText(fig.z1Significant) + CRLF
+            + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): ")
+            + formatFigure(fig.z2) + significanceText(fig.z2Significant);
+    }
+
+    const double t1 = TrueScoreEstimate(v.x1, v.rel1, v.mean);
+    const double t2 = TrueScoreEstimate(v.x2, v.rel2, v.mean);
+    fig.critDiff = nanIfNotFinite(CritDiffEstimation(v.z, v.sd, v.r));
+    fig.observedDiff = nanIfNotFinite(std::fabs(t1 - t2));
+    return QStringLiteral("Kritische Differenz (Standardschätzfehler): ") + formatFigure(fig.critDiff) + CRLF
+        + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
+}
+
+QString criticalDifferenceTwoPersons(const Values &v, Figures &fig)
+{
+    fig.critDiff = nanIfNotFinite(CritDiffTwoPersons(v.z, v.sd, v.rel1));
+    fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
+    return QStringLiteral("Kritische Differenz: ") + formatFigure(fig.critDiff) + CRLF
+        + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
+}
+
+QString reliableChange(const Input &in, const Values &v, Figures &fig)
+{
+    fig.difference = nanIfNotFinite(v.x2 - v.x1);
+    fig.seMeasurement = SEMeasurement(v.sd, v.rel1);
+    fig.seDifference = nanIfNotFinite(SEDifference(fig.seMeasurement));
+    // At reliability 1 the standard error of the difference is 0: no index.
+    fig.index = fig.seDifference != 0 ? nanIfNotFinite(Ratio(fig.difference, fig.seDifference))
+                                      : std::nan("");
+    fig.clinicallySignificant = verdict(fig.index, std::fabs(fig.index) > std::fabs(v.z));
+
+    QString body = QStringLiteral("Wert zu Zeitpunkt 1: ") + in.texts[Beobachteterwert1] + CRLF
+        + QStringLiteral("Wert zu Zeitpunkt 2: ") + in.texts[Beobachteterwert2] + CRLF
+        + QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: ") + formatFigure(fig.difference) + CRLF
+        + QStringLiteral("RCI: ") + formatFigure(fig.index) + CRLF
+        + QStringLiteral("kritischer z-Wert: ") + formatFigure(v.z) + CRLF;
+    switch (fig.clinicallySignificant) {
+    case Verdict::Yes: body += QStringLiteral("Interpretation: Klinische Signifikanz liegt vor"); break;
+    case Verdict::No: body += QStringLiteral("Interpretation: Klinische Signifikanz liegt nicht vor"); break;
+    case Verdict::Undetermined:
+        body += QStringLiteral("Interpretation: Klinische Signifikanz nicht beurteilbar (RCI nicht berechenbar)");
+        break;
+    }
+    if (!v.twoSided)
+        body += CRLF + QStringLiteral("Warnung: Bei einseitiger Testung prüfen Sie bitte nach, ob die beobachtete Veränderung der Testwerte (Testzeitpunkt 2 minus ")
+            + CRLF + QStringLiteral("Testzeitpunkt 1) wirklich, wie vor der Prüfung auf klinische Signifikanz festgelegt (Verbesserung oder Verschlechterung), ausfällt.")
+            + CRLF + QStringLiteral("Nur wenn die erwartete Effektrichtung der beobachteten Effektrichtung entspricht, kann von klinischer Signifikanz gesprochen werden.");
+    return body;
+}
+
+// ---- the block's header lines -------------------------------------------
+
+QString methodLine(const Input &in)
+{
+    const QString prefix = QStringLiteral("Berechnungsart des Konfidenzintervalles: ");
+    if (in.WType == RCI)
+        return prefix + QStringLiteral("RCI");
+    const bool kd1p = in.WType == KD1P;
+    switch (in.method) {
+    case Method::Aequivalenz:
+        return prefix + (kd1p ? QStringLiteral("messfehlerkritisch (Äquivalenzhypothese)")
+                              : QStringLiteral("Äquivalenzhyptohese"));
+    case Method::Regression:
+        return prefix + (kd1p ? QStringLiteral("valenzkritisch (\"wahre\" Werte geschätzt durch Regressionshypothese)")
+                              : QStringLiteral("Regressionshypothese"));
+    case Method::MSAnalyse:
+        break;
+    }
+    return prefix + QStringLiteral("Messfehler- und valenzkritische Analyse von Testwertdifferenzen");
+}
+
+QString scoreKindLine(ScoreKind kind)
+{
+    const QString prefix = QStringLiteral("Art des Messwertes: ");
+    switch (kind) {
+    case ScoreKind::None: return {};
+    case ScoreKind::Rohwert: return prefix + QStringLiteral("Rohwert");
+    case ScoreKind::Stanine: return prefix + QStringLiteral("Stanine-Wert");
+    case ScoreKind::TWert: return prefix + QStringLiteral("T-Wert");
+    case ScoreKind::Standardwert: return prefix + QStringLiteral("Standardwert-Wert (SW)");
+    case ScoreKind::IQ: return prefix + QStringLiteral("IQ-Wert");
+    case ScoreKind::Centil: return prefix + QStringLiteral("Centil-Wert");
+    case ScoreKind::Sten: return prefix + QStringLiteral("Sten-Wert");
+    }
+    return {};
+}
+
+QString title(int wType)
+{
+    switch (wType) {
+    case KI: return QStringLiteral("Ergebnis der Berechnug des Konfidenzintervalles um einen beobachteten Wert");
+    case KD1P: return QStringLiteral("Ergebnis der Berechnug der kritischen Differenz für den Unterschied zwischen zwei Werten einer Person");
+    case KD2P: return QStringLiteral("Ergebnis der Berechnug der kritischen Differenz für den Unterschied zwischen zwei Testwerten zweier Personen im gleichen Test");
+    case RCI: return QStringLiteral("Ergebnis der Berechnug der reliablen Veränderung einer Person in einem Test: Reliable Change Index (RCI)");
+    }
+    return {};
+}
+
+double parsed(const Input &in, Field f)
+{
+    QString copy = in.texts[f];
+    return ParseNumber(copy);
+}
+
+} // namespace
+
+QString formatFigure(double value)
+{
+    return std::isfinite(value) ? FormatValue(value) : NotComputable;
+}
+
+Result run(const Input &in, int calcNumber)
+{
+    Result result;
+    result.messages = numberMessages(in);
+    if (!result.messages.isEmpty())
+        return result;
+
+    Values v{};
+    v.x1 = parsed(in, Beobachteterwert1);
+    v.x2 = parsed(in, Beobachteterwert2);
+    v.rel1 = parsed(in, Reliabilitaet1);
+    v.rel2 = parsed(in, Reliabilitaet2);
+    v.mean = parsed(in, Mittelwert);
+    v.sd = parsed(in, Standardabweichung);
+    v.r = parsed(in, Korrelation);
+    result.messages = rangeMessages(in, v);
+    if (!result.messages.isEmpty())
+        return result;
+
+    QString levelText = in.level;
+    const double level = ParseNumber(levelText);
+    double lookedUp = level; // CriticalZ rewrites its argument
+    v.twoSided = in.twoSided;
+    v.z = CriticalZ(lookedUp, v.twoSided);
+
+    Figures &fig = result.figures;
+    fig.mean = v.mean;
+    fig.sd = v.sd;
+    fig.level = level;
+    fig.z = v.z;
+    fig.observed1 = v.x1;
+    fig.observed2 = v.x2;
+
+    QString body;
+    switch (in.WType) {
+    case KI: body = confidenceInterval(in, v, fig); break;
+    case KD1P: body = criticalDifferenceOnePerson(in, v, fig); break;
+    case KD2P: body = criticalDifferenceTwoPersons(v, fig); break;
+    case RCI: body = reliableChange(in, v, fig); break;
+    }
+    result.title = title(in.WType);
+
+    QString &block = result.block;
+    block = QString::number(calcNumber) + QStringLiteral(". Berechnung:") + CRLF;
+    if (in.WType != KD2P)
+        block += methodLine(in) + CRLF;
+    block += (in.twoSided ? QStringLiteral("Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: ")
+                          : QStringLiteral("Art des Konfidenzintervalles: einseitig; Sicherheitswahrscheinlichkeit: "))
+        + in.level + CRLF;
+    const QString scoreLine = scoreKindLine(in.scoreKind);
+    if (!scoreLine.isEmpty())
+        block += scoreLine + CRLF;
+    block += body + CRLF + CRLF;
+    return result;
+}
+
+bool scorePreset(ScoreKind kind, QString *mean, QString *sd)
+{
+    const char *m = nullptr;
+    const char *s = nullptr;
+    switch (kind) {
+    case ScoreKind::IQ: m = "100"; s = "15"; break;
+    case ScoreKind::Standardwert: m = "100"; s = "10"; break;
+    case ScoreKind::Centil: m = "5"; s = "2"; break;
+    case ScoreKind::TWert: m = "50"; s = "10"; break;
+    case ScoreKind::Sten: m = "5,5"; s = "2"; break; // a comma whatever the locale
+    case ScoreKind::Stanine: m = "5"; s = "2"; break;
+    case ScoreKind::Rohwert:
+    case ScoreKind::None: return false;
+    }
+    *mean = QString::fromLatin1(m);
+    *sd = QString::fromLatin1(s);
+    return true;
+}
+
+FieldTexts valuePageCaptions(int wType)
+{
+    FieldTexts c = {QStringLiteral("beobachteter Wert 1:"), QStringLiteral("beobachteter Wert 2:"),
+                    QStringLiteral("Reliabilität 1:"),      QStringLiteral("Reliabilität 2:"),
+                    QStringLiteral("Mittelwert:"),          QStringLiteral("Standardabweichung:"),
+                    QStringLiteral("Korrelation:")};
+    if (wType == KI)
+        c[Beobachteterwert1] = QStringLiteral("beobachteter Wert:");
+    if (wType != KD1P)
+        c[Reliabilitaet1] = QStringLiteral("Reliabilität:");
+    if (wType == RCI) {
+        c[Beobachteterwert1] = QStringLiteral("Wert Zeitpunkt 1: ");
+        c[Beobachteterwert2] = QStringLiteral("Wert Zeitpunkt 2: ");
+        c[Standardabweichung] = QStringLiteral("Standardabweichung Norm: ");
+    }
+    return c;
+}
+
+} // namespace Calculation

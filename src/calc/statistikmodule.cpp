@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -79,11 +80,14 @@ QString FormatValue(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', 2);
+    const QString text = locale.toString(value, 'f', 2);
     // A negative value that rounds to zero is written as plain zero.
-    const QString negativeZero = locale.toString(-0.0, 'f', 2);
-    if (value < 0 && text == negativeZero)
-        text = locale.toString(0.0, 'f', 2);
+    if (text.startsWith(locale.negativeSign())) {
+        const QString digits = text.mid(locale.negativeSign().size());
+        if (std::all_of(digits.cbegin(), digits.cend(),
+                        [&](QChar c) { return c == QLatin1Char('0') || c == locale.decimalPoint().at(0); }))
+            return digits;
+    }
     return text;
 }
 

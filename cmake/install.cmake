@@ -9,7 +9,6 @@
 include(GNUInstallDirs)
 
 set(ZENTU_APP_ID org.example.Zentu)
-set(ZENTU_PROGRAM_DIR lib/zentu)
 
 install(TARGETS zentu-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -7,6 +7,10 @@ source "$ZENTU_ROOT/scripts/setup.sh"
 zentu_install_packages
 zentu_build "$ZENTU_ROOT/build"
 if [ -x "$ZENTU_ROOT/build/Zentu" ]; then
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "Zentu braucht eine grafische Oberfläche / Zentu needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
+        exit 1
+    fi
     exec "$ZENTU_ROOT/build/Zentu" "$@"
 fi
 exec "$ZENTU_ROOT/build/zentu-cli" --help

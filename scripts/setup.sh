@@ -7,7 +7,7 @@ ZENTU_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     libqt6sql6-sqlite qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
-    xvfb xauth imagemagick xdotool
+    xvfb xauth imagemagick xdotool openbox
     desktop-file-utils appstream
     clang libclang-rt-14-dev
     libbenchmark-dev

@@ -1,0 +1,27 @@
+#include "formsupport.h"
+#include "hauptform.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zentu"));
+
+    // The program speaks German whatever the user's language, so the
+    // standard buttons of Qt's own dialogs do too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_de"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    FormSupport::installProgramFont();
+
+    HauptForm mainWindow;
+    QApplication::setWindowIcon(mainWindow.windowIcon());
+    mainWindow.show();
+    return app.exec();
+}

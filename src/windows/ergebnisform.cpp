@@ -1,0 +1,112 @@
+#include "ergebnisform.h"
+#include "ui_ergebnisform.h"
+
+#include "formsupport.h"
+#include "hauptform.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QTextCursor>
+
+ErgebnisForm::ErgebnisForm(HauptForm *mainForm, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::ErgebnisForm>())
+    , m_main(mainForm)
+{
+    ui->setupUi(this);
+
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(738, 393);
+    setWindowModality(Qt::WindowModal);
+
+    ui->TBErgebnis->installEventFilter(this);
+    ui->TBErgebnis->setFocus();
+
+    connect(ui->BtnWerteAendern, &QPushButton::clicked, this, &ErgebnisForm::goBackToWizard);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &ErgebnisForm::reject);
+    connect(ui->BtnHelp, &QPushButton::clicked, this, [this] {
+        if (m_main)
+            m_main->ShowHelp(helpTopic(WType));
+    });
+
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_main)
+            m_main->ShowHelpContext(m_helpContextId);
+    });
+}
+
+ErgebnisForm::~ErgebnisForm() = default;
+
+QString ErgebnisForm::helpTopic(int wType)
+{
+    switch (wType) {
+    case 0:
+        return QStringLiteral("KI_5_Interpretationshilfe.htm");
+    case 1:
+        return QStringLiteral("KD1P_5_Interpretationshilfe.htm");
+    case 2:
+        return QStringLiteral("KD2P_4_Interpretationshilfe.htm");
+    case 3:
+        return QStringLiteral("RCI_4_Interpretationshilfe.htm");
+    default:
+        return QString();
+    }
+}
+
+void ErgebnisForm::setTitle(const QString &title)
+{
+    ui->LTitle->setText(title);
+}
+
+void ErgebnisForm::appendText(const QString &text)
+{
+    ui->TBErgebnis->moveCursor(QTextCursor::End);
+    ui->TBErgebnis->insertPlainText(text);
+}
+
+void ErgebnisForm::setVisible(bool visible)
+{
+    if (visible && !m_shownOnce) {
+        m_shownOnce = true;
+        FormSupport::centreOnScreen(this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void ErgebnisForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The newest block is at the end; bring it into view.
+    ui->TBErgebnis->ensureCursorVisible();
+}
+
+void ErgebnisForm::goBackToWizard()
+{
+    blnBack = true;
+    done(QDialog::Accepted);
+}
+
+void ErgebnisForm::reject()
+{
+    blnBack = false;
+    QDialog::reject();
+}
+
+bool ErgebnisForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // In the report, as in any multi-line box of a dialog with a default
+    // button, Enter presses that button; Ctrl+Enter starts a new line.
+    if (watched == ui->TBErgebnis && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier)
+                ui->TBErgebnis->insertPlainText(QStringLiteral("\n"));
+            else
+                ui->cmdOK->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class ErgebnisForm;
+}
+
+class HauptForm;
+
+// The result window: the report of all runs since the wizard was opened,
+// under the title of the latest one. It computes nothing; the wizard fills
+// it, shows it and reads blnBack once it is hidden again.
+class ErgebnisForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ErgebnisForm(HauptForm *mainForm, QWidget *parent = nullptr);
+    ~ErgebnisForm() override;
+
+    // True after "Werte ändern", false after "Schliessen" (or Esc).
+    bool blnBack = false;
+    // Analysis kind of the latest run; picks the help topic.
+    int WType = 0;
+
+    int helpContextId() const { return m_helpContextId; }
+    void setHelpContextId(int id) { m_helpContextId = id; }
+
+    void setTitle(const QString &title);
+    // Appends after whatever the text box holds, user edits included.
+    void appendText(const QString &text);
+
+    // The interpretation topic of an analysis kind; empty for other values.
+    static QString helpTopic(int wType);
+
+    void setVisible(bool visible) override;
+
+public slots:
+    // Esc and a close request from the window manager act as "Schliessen".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void goBackToWizard();
+
+    std::unique_ptr<Ui::ErgebnisForm> ui;
+    HauptForm *m_main = nullptr;
+    int m_helpContextId = 0;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,138 @@
+#include "formsupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace FormSupport {
+
+void installProgramFont()
+{
+    // The narrow Liberation face is the one of the installed fonts in which
+    // the longest one-line captions ("Standardwert-Wert (SW)", "T-Wert",
+    // "Sicherheitswahrscheinlichkeit (%):") and the confidence list still fit
+    // their controls; the others are fall-backs for machines without it.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans")});
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
+}
+
+QString applicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, owner);
+    // Window-modal, so that a help window opened earlier stays usable.
+    if (owner)
+        box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace FormSupport
+
+namespace {
+
+int mnemonicFlag(const QWidget *widget, const QStyleOption &option)
+{
+    return widget->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, widget)
+            ? Qt::TextShowMnemonic
+            : Qt::TextHideMnemonic;
+}
+
+} // namespace
+
+WrapButton::WrapButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
+
+void WrapButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (isDown() || isChecked()) {
+        textRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap | mnemonicFlag(this, option);
+    style()->drawItemText(&painter, textRect.adjusted(2, 0, -2, 0), flags, option.palette,
+                          isEnabled(), caption, QPalette::ButtonText);
+}
+
+QSize WrapButton::sizeHint() const
+{
+    // The forms give every button its size; the hint only matters in layouts.
+    return QPushButton::sizeHint().boundedTo(QSize(180, 80));
+}
+
+WrapRadioButton::WrapRadioButton(QWidget *parent)
+    : QRadioButton(parent)
+{
+}
+
+void WrapRadioButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect oneLine = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | mnemonicFlag(this, option);
+    if (fontMetrics().boundingRect(oneLine, flags, option.text).width() <= oneLine.width()) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+
+    QStylePainter painter(this);
+    const QString caption = option.text;
+    option.text.clear();
+    option.state &= ~QStyle::State_HasFocus; // the focus frame goes round the text below
+    painter.drawControl(QStyle::CE_RadioButton, option);
+
+    const QRect textArea = oneLine.intersected(rect());
+    const int wrapFlags = flags | Qt::TextWordWrap;
+    style()->drawItemText(&painter, textArea, wrapFlags, option.palette, isEnabled(), caption,
+                          QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = fontMetrics().boundingRect(textArea, wrapFlags, caption).adjusted(-1, 0, 1, 0)
+                             .intersected(rect());
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+bool WrapRadioButton::hitButton(const QPoint &pos) const
+{
+    // The second line of a wrapped caption lies outside the one-line click
+    // area that the style computes; the whole button takes the click.
+    return rect().contains(pos);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+class QWidget;
+
+// Small pieces that the three windows share: the program font, placing a
+// window on the screen, the plain message box, and buttons whose captions
+// wrap over several lines.
+namespace FormSupport {
+
+// The forms are laid out for 8.25-point "MS Sans Serif". Linux has no such
+// font, so the name is mapped to a narrow sans serif in which every caption
+// fits its control at the forms' fixed pixel sizes.
+void installProgramFont();
+
+// The title of the program's message boxes.
+QString applicationTitle();
+
+// A message box with only an OK button and no icon, modal over `parent`'s
+// window. Returns when the user has closed it.
+void showMessage(QWidget *parent, const QString &text);
+
+// Moves a top-level window so that it is centred on its screen.
+void centreOnScreen(QWidget *window);
+
+} // namespace FormSupport
+
+// A push button whose caption wraps onto several lines, centred, like the
+// large analysis buttons of the main window. The caption (with its access
+// key) stays the button's text(); only the painting differs.
+class WrapButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit WrapButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    QSize sizeHint() const override;
+};
+
+// An option button whose caption wraps onto a second line when it is wider
+// than the button.
+class WrapRadioButton : public QRadioButton
+{
+    Q_OBJECT
+public:
+    explicit WrapRadioButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+};

@@ -1,0 +1,119 @@
+#include "hauptform.h"
+#include "ui_hauptform.h"
+
+#include "formsupport.h"
+#include "frmoptions.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QShortcut>
+#include <QStringList>
+
+// The picture and icons live in a resource of this static library, which the
+// linker would drop unless something refers to it.
+static void initZentuResources()
+{
+    Q_INIT_RESOURCE(zentu);
+}
+
+HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::HauptForm>())
+{
+    initZentuResources();
+    ui->setupUi(this);
+
+    // Minimise and close, but no maximise box; the size is fixed.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(475, 421);
+
+    QIcon icon;
+    for (const char *size : {"16", "32", "48", "256"})
+        icon.addFile(QStringLiteral(":/zentu/icons/zentu-%1.png").arg(QLatin1String(size)));
+    setWindowIcon(icon);
+
+    ui->Image1->setPixmap(QPixmap(QStringLiteral(":/zentu/zentu.jpg")));
+    ui->LCopyright->setText(QStringLiteral("© 2026 Zentu-Entwicklerteam\nAlle Rechte vorbehalten."));
+
+    // Help is decided once, at start; a file added or removed later is not
+    // noticed.
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                   : programFolder;
+    strHelpFile = folder + QStringLiteral("/Zentu.qch");
+    blnHelpAvailable = QFileInfo::exists(strHelpFile);
+    m_helpContextId = blnHelpAvailable ? 10000 : 0;
+
+    ui->LVersion->setText(versionText(ZENTU_VERSION_MAJOR, ZENTU_VERSION_MINOR));
+
+    connect(ui->BtnKonfidenzintervall, &QPushButton::clicked, this, [this] { openWizard(0); });
+    connect(ui->BtnKritischeDifferenzEinePerson, &QPushButton::clicked, this, [this] { openWizard(1); });
+    connect(ui->BtnKritischeDifferenzZweiPersonen, &QPushButton::clicked, this, [this] { openWizard(2); });
+    connect(ui->BtnRCI, &QPushButton::clicked, this, [this] { openWizard(3); });
+    connect(ui->BtnHelp, &QPushButton::clicked, this,
+            [this] { ShowHelp(QStringLiteral("Allgemein.htm")); });
+
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelpContext(m_helpContextId); });
+
+    ui->BtnKonfidenzintervall->setFocus();
+    FormSupport::centreOnScreen(this);
+}
+
+HauptForm::~HauptForm() = default;
+
+QString HauptForm::versionText(int major, int minor)
+{
+    return QStringLiteral("Version %1.%2").arg(major).arg(minor);
+}
+
+QString HauptForm::helpMissingText()
+{
+    return QStringList{
+        QStringLiteral("Die Hilfe ist nicht verfügbar."),
+        QStringLiteral("Die Hilfedatei Zentu.qch wurde nicht gefunden; vermutlich wurde sie gelöscht."),
+        QStringLiteral("Bitte installieren Sie das Programm erneut oder besuchen Sie " ZENTU_HOMEPAGE_URL "."),
+    }.join(QLatin1Char('\n'));
+}
+
+void HauptForm::ShowHelp(const QString &strHtmlFilename)
+{
+    const QString topic = strHtmlFilename;
+    if (!blnHelpAvailable) {
+        // Over the window whose help button asked, which is the modal one if any.
+        QWidget *caller = QApplication::activeModalWidget();
+        FormSupport::showMessage(caller ? caller : this, helpMissingText());
+        return;
+    }
+    helpOpenTopic(topic);
+}
+
+void HauptForm::ShowHelpContext(int contextId)
+{
+    if (!blnHelpAvailable || contextId == 0)
+        return;
+    helpOpenContext(contextId);
+}
+
+void HauptForm::openWizard(int wType)
+{
+    // A fresh wizard for every opening: nothing carries over, and the result
+    // window, a child of the wizard, goes with it.
+    frmOptions wizard(this, this);
+    wizard.WType = wType;
+    wizard.exec();
+}
+
+void HauptForm::helpOpenTopic(const QString &topic)
+{
+    Q_UNUSED(topic) // opened by the help viewer
+}
+
+void HauptForm::helpOpenContext(int contextId)
+{
+    Q_UNUSED(contextId) // opened by the help viewer
+}

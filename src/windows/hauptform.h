@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class HauptForm;
+}
+
+// The main window: four buttons open the input wizard for their analysis. It
+// also finds the help file at start and opens help topics for all windows.
+class HauptForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `programFolder` is where the help file is looked for; empty means the
+    // folder of the running program.
+    explicit HauptForm(const QString &programFolder = QString(), QWidget *parent = nullptr);
+    ~HauptForm() override;
+
+    // Full path of the help file, whether or not it exists.
+    QString strHelpFile;
+    // Whether the help file existed when the window was created.
+    bool blnHelpAvailable = false;
+
+    // Opens a topic of the help file (empty: its start page), or says that
+    // help is missing.
+    void ShowHelp(const QString &strHtmlFilename);
+    // Opens the help at a context id (F1); does nothing without help or for 0.
+    void ShowHelpContext(int contextId);
+
+    // 10000 when the help file was found, else 0.
+    int helpContextId() const { return m_helpContextId; }
+
+    // The caption of the version label: "Version " major "." minor.
+    static QString versionText(int major, int minor);
+    // The text of the help-missing message.
+    static QString helpMissingText();
+
+private:
+    void openWizard(int wType);
+    void helpOpenTopic(const QString &topic);
+    void helpOpenContext(int contextId);
+
+    std::unique_ptr<Ui::HauptForm> ui;
+    int m_helpContextId = 0;
+};

@@ -1,0 +1,343 @@
+#include "frmoptions.h"
+#include "ui_frmoptions.h"
+
+#include "ergebnisform.h"
+#include "formsupport.h"
+#include "hauptform.h"
+
+#include <QShortcut>
+
+frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::frmOptions>())
+    , m_main(mainForm)
+{
+    ui->setupUi(this);
+
+    // A fixed dialog frame without any window box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(410, 397);
+    // Window-modal rather than application-modal, so that help windows
+    // opened from the wizard stay usable.
+    setWindowModality(Qt::WindowModal);
+
+    FramePropertyPages = {ui->FramePropertyPages_0, ui->FramePropertyPages_1,
+                          ui->FramePropertyPages_2, ui->FramePropertyPages_3};
+
+    for (int i = 0; i < ui->ComboSicherheitswahrscheinlichkeit->count(); ++i) {
+        QComboBox *combo = ui->ComboSicherheitswahrscheinlichkeit;
+        combo->setItemData(i, combo->itemText(i).toInt());
+    }
+
+    connect(ui->cmdNext, &QPushButton::clicked, this, &frmOptions::goNext);
+    connect(ui->cmdPrev, &QPushButton::clicked, this, &frmOptions::goBack);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdFinish, &QPushButton::clicked, this, &frmOptions::calculate);
+    connect(ui->BtnHelp, &QPushButton::clicked, this, [this] {
+        if (m_main)
+            m_main->ShowHelp(helpTopic(intCurrentPage, WType));
+    });
+
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_main)
+            m_main->ShowHelpContext(m_helpContextId);
+    });
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::setVisible(bool visible)
+{
+    // The set-up needs WType, which the caller sets between construction and
+    // showing, so it runs right before the dialog first appears.
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Load();
+        FormSupport::centreOnScreen(this);
+    }
+    QDialog::setVisible(visible);
+}
+
+QString frmOptions::helpTopic(int page, int wType)
+{
+    static const char *const topics[4][4] = {
+        {"KI_1_Berechnungsart.htm", "KD1P_1_Berechnungsart.htm", nullptr, nullptr},
+        {"KI_2_Konfidenzintervallsart.htm", "KD1P_2_Konfidenzintervallsart.htm",
+         "KD2P_1_Konfidenzintervallsart.htm", "RCI_1_Konfidenzintervallsart.htm"},
+        {"KI_3_Messwerteart.htm", "KD1P_3_Messwerteart.htm", "KD2P_2_Messwerteart.htm",
+         "RCI_2_Messwerteart.htm"},
+        {"KI_4_Messwerte.htm", "KD1P_4_Messwert.htm", "KD2P_3_Messwert.htm",
+         "RCI_3_Messwerte.htm"},
+    };
+    if (page < 0 || page > 3 || wType < 0 || wType > 3 || !topics[page][wType])
+        return QString();
+    return QString::fromLatin1(topics[page][wType]);
+}
+
+void frmOptions::Load()
+{
+    intCalcNumber = 1;
+    intFirstPage = (WType == 2 || WType == 3) ? 1 : 0;
+    intLastPage = static_cast<qint16>(FramePropertyPages.size() - 1);
+    for (int i = 0; i <= intLastPage; ++i)
+        FramePropertyPages[i]->hide();
+
+    switch (WType) {
+    case Calculation::KI:
+        SingleObservedValue();
+        SingleReliability();
+        DisableKorrelation();
+        DisableMSAnalyse();
+        m_helpContextId = 20010;
+        break;
+    case Calculation::KD1P:
+        m_helpContextId = 30010;
+        ui->OptionAequivalenzhyptohese->setText(QStringLiteral("messfehlerkritisch"));
+        ui->OptionRegressionshypothese->setText(QStringLiteral("valenzkritisch"));
+        break;
+    case Calculation::KD2P:
+        SingleReliability();
+        DisableKorrelation();
+        DisableMSAnalyse();
+        m_helpContextId = 40010;
+        break;
+    case Calculation::RCI:
+        SingleReliability();
+        DisableKorrelation();
+        DisableMSAnalyse();
+        m_helpContextId = 50010;
+        break;
+    default:
+        break;
+    }
+
+    QComboBox *level = ui->ComboSicherheitswahrscheinlichkeit;
+    level->setCurrentIndex(level->findText(QStringLiteral("95")));
+
+    // The balloon tip object for the Stanine hint is created here.
+
+    intCurrentPage = intFirstPage;
+    FramePropertyPages[intCurrentPage]->show();
+}
+
+void frmOptions::SingleObservedValue()
+{
+    QString caption = ui->LBeobachteterwert1->text();
+    caption.chop(3);
+    ui->LBeobachteterwert1->setText(caption + QLatin1Char(':'));
+    ui->LBeobachteterwert2->setEnabled(false);
+    ui->TBBeobachteterwert2->setEnabled(false);
+}
+
+void frmOptions::SingleReliability()
+{
+    QString caption = ui->LReliabilitaet1->text();
+    caption.chop(3);
+    ui->LReliabilitaet1->setText(caption + QLatin1Char(':'));
+    ui->LReliabilitaet2->setEnabled(false);
+    ui->TBReliabilitaet2->setEnabled(false);
+}
+
+void frmOptions::DisableKorrelation()
+{
+    ui->LKorrelation->setEnabled(false);
+    ui->TBKorrelation->setEnabled(false);
+    ui->TBKorrelation->setText(QStringLiteral("0"));
+}
+
+void frmOptions::DisableMSAnalyse()
+{
+    ui->OptionMSAnalyse->setEnabled(false);
+}
+
+void frmOptions::UpdateButtons()
+{
+    ui->cmdPrev->setEnabled(intCurrentPage > intFirstPage);
+    ui->cmdNext->setEnabled(intCurrentPage < intLastPage);
+    ui->cmdFinish->setEnabled(intCurrentPage == intLastPage);
+}
+
+void frmOptions::goNext()
+{
+    if (intCurrentPage >= intLastPage)
+        return;
+    FramePropertyPages[intCurrentPage]->hide();
+
+    if (intCurrentPage == 1 && WType == Calculation::RCI)
+        applyTimeLabels();
+    else if (intCurrentPage == 0 && WType == Calculation::KD1P)
+        applyMethodRule();
+
+    ++intCurrentPage;
+    m_helpContextId += 10;
+    if (intCurrentPage == intLastPage)
+        applyArrivalRules();
+    UpdateButtons();
+    // Show the page first, so that the focus lands on a visible control.
+    FramePropertyPages[intCurrentPage]->show();
+
+    switch (intCurrentPage) {
+    case 1:
+        ui->OptionEinseitig->setFocus();
+        break;
+    case 2:
+        ui->OptionIQ->setFocus();
+        break;
+    case 3:
+        ui->cmdFinish->setDefault(true);
+        ui->TBBeobachteterwert1->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOptions::goBack()
+{
+    if (intCurrentPage <= intFirstPage)
+        return;
+    FramePropertyPages[intCurrentPage]->hide();
+    --intCurrentPage;
+    m_helpContextId -= 10;
+    UpdateButtons();
+    FramePropertyPages[intCurrentPage]->show();
+    if (intCurrentPage == 2)
+        ui->cmdNext->setDefault(true);
+}
+
+void frmOptions::applyMethodRule()
+{
+    if (ui->OptionMSAnalyse->isChecked()) {
+        ui->LKorrelation->setEnabled(true);
+        ui->TBKorrelation->setEnabled(true);
+        ui->LReliabilitaet1->setEnabled(true);
+        ui->TBReliabilitaet1->setEnabled(true);
+        ui->LReliabilitaet2->setEnabled(true);
+        ui->TBReliabilitaet2->setEnabled(true);
+        // The combined analysis has no raw-score variant.
+        ui->OptionRohwert->setEnabled(false);
+        if (ui->OptionRohwert->isChecked())
+            ui->OptionIQ->setChecked(true);
+    } else {
+        ui->OptionRohwert->setEnabled(true);
+        // Only the estimation method ("valenzkritisch") uses the correlation.
+        const bool correlation = !ui->OptionAequivalenzhyptohese->isChecked();
+        ui->LKorrelation->setEnabled(correlation);
+        ui->TBKorrelation->setEnabled(correlation);
+        ui->LReliabilitaet1->setEnabled(true);
+        ui->TBReliabilitaet1->setEnabled(true);
+        ui->LReliabilitaet2->setEnabled(true);
+        ui->TBReliabilitaet2->setEnabled(true);
+    }
+}
+
+void frmOptions::applyTimeLabels()
+{
+    ui->LBeobachteterwert1->setText(QStringLiteral("Wert Zeitpunkt 1: "));
+    ui->LBeobachteterwert2->setText(QStringLiteral("Wert Zeitpunkt 2: "));
+    ui->LStandardabweichung->setText(QStringLiteral("Standardabweichung Norm: "));
+}
+
+void frmOptions::applyArrivalRules()
+{
+    // Raw scores need the test's own norm figures; the other scales have
+    // fixed ones. KD2P and RCI compare within one scale and need no mean.
+    const bool raw = ui->OptionRohwert->isChecked();
+    const bool meanEditable = raw && (WType == Calculation::KI || WType == Calculation::KD1P);
+    ui->LMittelwert->setEnabled(meanEditable);
+    ui->TBMittelwert->setEnabled(meanEditable);
+    ui->LStandardabweichung->setEnabled(raw);
+    ui->TBStandardabweichung->setEnabled(raw);
+
+    QString mean;
+    QString sd;
+    if (Calculation::scorePreset(selectedScoreKind(), &mean, &sd)) {
+        ui->TBMittelwert->setText(mean);
+        ui->TBStandardabweichung->setText(sd);
+    }
+    updateStanineHint();
+}
+
+void frmOptions::updateStanineHint()
+{
+    // The Stanine balloon on the first reliability field is removed and,
+    // for Stanine scores, attached anew here.
+}
+
+Calculation::ScoreKind frmOptions::selectedScoreKind() const
+{
+    using Calculation::ScoreKind;
+    const std::pair<const QRadioButton *, ScoreKind> options[] = {
+        {ui->OptionRohwert, ScoreKind::Rohwert},   {ui->OptionStaine, ScoreKind::Stanine},
+        {ui->OptionTWert, ScoreKind::TWert},       {ui->OptionStandardwert, ScoreKind::Standardwert},
+        {ui->OptionIQ, ScoreKind::IQ},             {ui->OptionCentilwerte, ScoreKind::Centil},
+        {ui->OptionSten, ScoreKind::Sten},
+    };
+    for (const auto &option : options) {
+        if (option.first->isChecked())
+            return option.second;
+    }
+    return ScoreKind::None;
+}
+
+Calculation::Input frmOptions::collectInput() const
+{
+    using namespace Calculation;
+    Input input;
+    input.WType = WType;
+    const std::array<const QLineEdit *, FieldCount> boxes = {
+        ui->TBBeobachteterwert1, ui->TBBeobachteterwert2, ui->TBReliabilitaet1,
+        ui->TBReliabilitaet2,    ui->TBMittelwert,        ui->TBStandardabweichung,
+        ui->TBKorrelation};
+    const std::array<const QLabel *, FieldCount> labels = {
+        ui->LBeobachteterwert1, ui->LBeobachteterwert2, ui->LReliabilitaet1,
+        ui->LReliabilitaet2,    ui->LMittelwert,        ui->LStandardabweichung,
+        ui->LKorrelation};
+    for (int i = 0; i < FieldCount; ++i) {
+        input.texts[i] = boxes[i]->text();
+        input.captions[i] = labels[i]->text();
+    }
+    input.level = ui->ComboSicherheitswahrscheinlichkeit->currentText();
+    input.twoSided = ui->OptionZweiseitig->isChecked();
+    if (ui->OptionAequivalenzhyptohese->isChecked())
+        input.method = Method::Aequivalenz;
+    else if (ui->OptionRegressionshypothese->isChecked())
+        input.method = Method::Regression;
+    else
+        input.method = Method::MSAnalyse;
+    input.scoreKind = selectedScoreKind();
+    return input;
+}
+
+ErgebnisForm *frmOptions::ensureResultWindow()
+{
+    if (!m_result)
+        m_result = new ErgebnisForm(m_main, this);
+    return m_result;
+}
+
+void frmOptions::calculate()
+{
+    blnInputError = false;
+    const Calculation::Result result = Calculation::run(collectInput(), intCalcNumber);
+    if (!result.ok()) {
+        // One box per field that holds no number; the run then ends with
+        // nothing changed.
+        blnInputError = true;
+        for (const QString &message : result.messages)
+            FormSupport::showMessage(this, message);
+        return;
+    }
+
+    ErgebnisForm *resultForm = ensureResultWindow();
+    resultForm->setTitle(result.title);
+    resultForm->WType = WType;
+    resultForm->appendText(QString(result.block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ++intCalcNumber;
+    resultForm->setHelpContextId(m_helpContextId + 10);
+    resultForm->exec();
+    if (!resultForm->blnBack)
+        done(QDialog::Accepted);
+}

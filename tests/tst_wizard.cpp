@@ -1,0 +1,662 @@
+// The input wizard: pages, navigation, default button, focus and help ids,
+// the field rules by kind, method and kind of score, and the calculation run
+// with its messages and the result window.
+
+#include "calculation.h"
+#include "ergebnisform.h"
+#include "formsupport.h"
+#include "frmoptions.h"
+#include "guitest.h"
+#include "hauptform.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using GuiTest::MessageBoxes;
+using GuiTest::whenModal;
+
+namespace {
+
+const char *const kFields[] = {"Beobachteterwert1", "Beobachteterwert2", "Reliabilitaet1",
+                               "Reliabilitaet2",    "Mittelwert",        "Standardabweichung",
+                               "Korrelation"};
+
+QString message(const QString &name)
+{
+    return QStringLiteral("Bitte geben sie eine Zahl in dem Feld >>%1<< ein.").arg(name);
+}
+
+} // namespace
+
+class TestWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder; // a program folder without a help file
+    HauptForm *m_main = nullptr;
+    QPointer<frmOptions> m_wizard;
+
+    frmOptions *open(int wType)
+    {
+        m_wizard = new frmOptions(m_main, m_main);
+        m_wizard->WType = wType;
+        m_wizard->show();
+        QApplication::setActiveWindow(m_wizard);
+        if (!QTest::qWaitForWindowActive(m_wizard))
+            qWarning("wizard did not become active");
+        return m_wizard;
+    }
+
+    template <class T>
+    T *get(const QString &name) const
+    {
+        T *widget = m_wizard->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
+    QRadioButton *option(const QString &name) const { return get<QRadioButton>(name); }
+    QLineEdit *box(const QString &field) const { return get<QLineEdit>("TB" + field); }
+    QLabel *label(const QString &field) const { return get<QLabel>("L" + field); }
+
+    void next() { button("cmdNext")->click(); }
+    void back() { button("cmdPrev")->click(); }
+    void toPage(int page)
+    {
+        while (m_wizard->intCurrentPage < page)
+            next();
+        while (m_wizard->intCurrentPage > page)
+            back();
+    }
+
+    // The index of the only visible page, or -1.
+    int visiblePage() const
+    {
+        int shown = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (m_wizard->FramePropertyPages[i]->isVisible()) {
+                if (shown != -1)
+                    return -1;
+                shown = i;
+            }
+        }
+        return shown;
+    }
+
+    void verifyPage(int page, int firstPage, int contextId)
+    {
+        QCOMPARE(m_wizard->intCurrentPage, page);
+        QCOMPARE(visiblePage(), page);
+        QCOMPARE(button("cmdPrev")->isEnabled(), page > firstPage);
+        QCOMPARE(button("cmdNext")->isEnabled(), page < 3);
+        QCOMPARE(button("cmdFinish")->isEnabled(), page == 3);
+        QCOMPARE(button("cmdNext")->isDefault(), page < 3);
+        QCOMPARE(button("cmdFinish")->isDefault(), page == 3);
+        QCOMPARE(m_wizard->helpContextId(), contextId);
+    }
+
+    // What the run must compute for the wizard's default selections and
+    // these field texts.
+    static Calculation::Result expectedRun(int wType, const QStringList &texts, int number,
+                                           bool twoSided = true, const QString &level = "95")
+    {
+        Calculation::Input input;
+        input.WType = wType;
+        for (int i = 0; i < Calculation::FieldCount; ++i)
+            input.texts[i] = texts[i];
+        input.captions = Calculation::valuePageCaptions(wType);
+        input.level = level;
+        input.twoSided = twoSided;
+        input.method = Calculation::Method::Aequivalenz;
+        input.scoreKind = Calculation::ScoreKind::IQ;
+        Calculation::Result result = Calculation::run(input, number);
+        result.block.replace("\r\n", "\n");
+        return result;
+    }
+
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (const char *field : kFields)
+            texts << box(field)->text();
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationName("Zentu");
+        FormSupport::installProgramFont();
+        QVERIFY(m_folder.isValid());
+        m_main = new HauptForm(m_folder.path());
+        m_main->show();
+    }
+
+    void cleanupTestCase() { delete m_main; }
+
+    void cleanup()
+    {
+        delete m_wizard;
+        QVERIFY(!QApplication::activeModalWidget() || !QApplication::activeModalWidget()->isVisible());
+    }
+
+    void initialState()
+    {
+        open(Calculation::KD1P);
+        QCOMPARE(m_wizard->windowTitle(), QString("Optionen"));
+        QCOMPARE(m_wizard->size(), QSize(410, 397));
+        QCOMPARE(m_wizard->minimumSize(), m_wizard->maximumSize());
+        QVERIFY(!(m_wizard->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(m_wizard->windowModality(), Qt::WindowModal);
+        QVERIFY(option("OptionAequivalenzhyptohese")->isChecked());
+        QVERIFY(option("OptionZweiseitig")->isChecked());
+        QVERIFY(option("OptionIQ")->isChecked());
+        auto *level = get<QComboBox>("ComboSicherheitswahrscheinlichkeit");
+        QVERIFY(!level->isEditable());
+        QCOMPARE(level->currentText(), QString("95"));
+        QStringList items;
+        for (int i = 0; i < level->count(); ++i) {
+            items << level->itemText(i);
+            QCOMPARE(level->itemData(i).toInt(), level->itemText(i).toInt());
+        }
+        QCOMPARE(items, QStringList({"99", "95", "90", "80"}));
+        for (const char *field : kFields)
+            QCOMPARE(box(field)->text(), QString("0"));
+        QCOMPARE(m_wizard->intCalcNumber, qint16(1));
+        QCOMPARE(m_wizard->resultWindow(), nullptr);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("firstId");
+        QTest::addColumn<QString>("firstFocus");
+        QTest::newRow("KI") << 0 << 0 << 20010 << "OptionAequivalenzhyptohese";
+        QTest::newRow("KD1P") << 1 << 0 << 30010 << "OptionAequivalenzhyptohese";
+        QTest::newRow("KD2P") << 2 << 1 << 40010 << "OptionEinseitig";
+        QTest::newRow("RCI") << 3 << 1 << 50010 << "OptionEinseitig";
+    }
+
+    void navigation()
+    {
+        QFETCH(int, wType);
+        QFETCH(int, firstPage);
+        QFETCH(int, firstId);
+        QFETCH(QString, firstFocus);
+
+        open(wType);
+        QCOMPARE(m_wizard->intFirstPage, qint16(firstPage));
+        QCOMPARE(m_wizard->intLastPage, qint16(3));
+        verifyPage(firstPage, firstPage, firstId);
+        QCOMPARE(QApplication::focusWidget(), get<QWidget>(firstFocus));
+
+        const char *focusAfterNext[] = {nullptr, "OptionEinseitig", "OptionIQ", "TBBeobachteterwert1"};
+        for (int page = firstPage + 1; page <= 3; ++page) {
+            next();
+            verifyPage(page, firstPage, firstId + 10 * (page - firstPage));
+            QCOMPARE(QApplication::focusWidget(), get<QWidget>(focusAfterNext[page]));
+        }
+        // Weiter is disabled on the last page; the counter cannot run past it.
+        next();
+        QCOMPARE(m_wizard->intCurrentPage, qint16(3));
+
+        for (int page = 2; page >= firstPage; --page) {
+            back();
+            verifyPage(page, firstPage, firstId + 10 * (page - firstPage));
+        }
+        back();
+        verifyPage(firstPage, firstPage, firstId);
+    }
+
+    void helpTopics_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<QString>("topic");
+        const char *const rows[][4] = {
+            {"KI_1_Berechnungsart.htm", "KD1P_1_Berechnungsart.htm", "", ""},
+            {"KI_2_Konfidenzintervallsart.htm", "KD1P_2_Konfidenzintervallsart.htm",
+             "KD2P_1_Konfidenzintervallsart.htm", "RCI_1_Konfidenzintervallsart.htm"},
+            {"KI_3_Messwerteart.htm", "KD1P_3_Messwerteart.htm", "KD2P_2_Messwerteart.htm",
+             "RCI_2_Messwerteart.htm"},
+            {"KI_4_Messwerte.htm", "KD1P_4_Messwert.htm", "KD2P_3_Messwert.htm", "RCI_3_Messwerte.htm"},
+        };
+        for (int page = 0; page < 4; ++page) {
+            for (int kind = 0; kind < 4; ++kind) {
+                QTest::addRow("page %d kind %d", page, kind) << page << kind << QString(rows[page][kind]);
+            }
+        }
+        QTest::newRow("unknown kind") << 1 << 4 << QString();
+        QTest::newRow("unknown page") << 4 << 0 << QString();
+    }
+
+    void helpTopics()
+    {
+        QFETCH(int, page);
+        QFETCH(int, wType);
+        QFETCH(QString, topic);
+        QCOMPARE(frmOptions::helpTopic(page, wType), topic);
+    }
+
+    void valuesPageByKind_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("enabled"); // one digit per row of the values page
+        QTest::addColumn<bool>("msAnalyse");
+        QTest::addColumn<QStringList>("methods");
+        const QStringList plain = {"Äquivalenzhyptohese", "Regressionshypothese"};
+        QTest::newRow("KI") << 0
+                            << QStringList{"beobachteter Wert:", "beobachteter Wert 2:", "Reliabilität:",
+                                           "Reliabilität 2:", "Mittelwert:", "Standardabweichung:",
+                                           "Korrelation:"}
+                            << "1010000" << false << plain;
+        QTest::newRow("KD1P") << 1
+                              << QStringList{"beobachteter Wert 1:", "beobachteter Wert 2:", "Reliabilität 1:",
+                                             "Reliabilität 2:", "Mittelwert:", "Standardabweichung:",
+                                             "Korrelation:"}
+                              << "1111000" << true
+                              << QStringList{"messfehlerkritisch", "valenzkritisch"};
+        QTest::newRow("KD2P") << 2
+                              << QStringList{"beobachteter Wert 1:", "beobachteter Wert 2:", "Reliabilität:",
+                                             "Reliabilität 2:", "Mittelwert:", "Standardabweichung:",
+                                             "Korrelation:"}
+                              << "1110000" << false << plain;
+        QTest::newRow("RCI") << 3
+                             << QStringList{"Wert Zeitpunkt 1: ", "Wert Zeitpunkt 2: ", "Reliabilität:",
+                                            "Reliabilität 2:", "Mittelwert:", "Standardabweichung Norm: ",
+                                            "Korrelation:"}
+                             << "1110000" << false << plain;
+    }
+
+    void valuesPageByKind()
+    {
+        QFETCH(int, wType);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, enabled);
+        QFETCH(bool, msAnalyse);
+        QFETCH(QStringList, methods);
+
+        open(wType);
+        QCOMPARE(option("OptionMSAnalyse")->isEnabled(), msAnalyse);
+        QCOMPARE(option("OptionAequivalenzhyptohese")->text(), methods[0]);
+        QCOMPARE(option("OptionRegressionshypothese")->text(), methods[1]);
+        QCOMPARE(option("OptionMSAnalyse")->text(),
+                 QString("Messfehler- und valenzkritische Analyse von Testwertdifferenzen"));
+
+        // Twice: going back to the first page and forward again must not
+        // compound any relabelling.
+        for (int round = 0; round < 2; ++round) {
+            toPage(3);
+            for (int row = 0; row < 7; ++row) {
+                QCOMPARE(label(kFields[row])->text(), captions[row]);
+                QCOMPARE(label(kFields[row])->isEnabled(), enabled[row] == '1');
+                QCOMPARE(box(kFields[row])->isEnabled(), enabled[row] == '1');
+            }
+            QCOMPARE(box("Korrelation")->text(), QString("0"));
+            toPage(m_wizard->intFirstPage);
+        }
+    }
+
+    void scorePresets_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("mean");
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<bool>("meanEnabled");
+        QTest::addColumn<bool>("sdEnabled");
+        QTest::newRow("KI raw") << 0 << "OptionRohwert" << "0" << "0" << true << true;
+        QTest::newRow("KD1P raw") << 1 << "OptionRohwert" << "0" << "0" << true << true;
+        QTest::newRow("KD2P raw") << 2 << "OptionRohwert" << "0" << "0" << false << true;
+        QTest::newRow("RCI raw") << 3 << "OptionRohwert" << "0" << "0" << false << true;
+        QTest::newRow("KI IQ") << 0 << "OptionIQ" << "100" << "15" << false << false;
+        QTest::newRow("KD1P standard score") << 1 << "OptionStandardwert" << "100" << "10" << false << false;
+        QTest::newRow("KD2P T") << 2 << "OptionTWert" << "50" << "10" << false << false;
+        QTest::newRow("RCI Centil") << 3 << "OptionCentilwerte" << "5" << "2" << false << false;
+        QTest::newRow("KI Sten") << 0 << "OptionSten" << "5,5" << "2" << false << false;
+        QTest::newRow("KD2P Stanine") << 2 << "OptionStaine" << "5" << "2" << false << false;
+    }
+
+    void scorePresets()
+    {
+        QFETCH(int, wType);
+        QFETCH(QString, score);
+        QFETCH(QString, mean);
+        QFETCH(QString, sd);
+        QFETCH(bool, meanEnabled);
+        QFETCH(bool, sdEnabled);
+
+        open(wType);
+        toPage(2);
+        option(score)->click();
+        next();
+        QCOMPARE(box("Mittelwert")->text(), mean);
+        QCOMPARE(box("Standardabweichung")->text(), sd);
+        QCOMPARE(box("Mittelwert")->isEnabled(), meanEnabled);
+        QCOMPARE(label("Mittelwert")->isEnabled(), meanEnabled);
+        QCOMPARE(box("Standardabweichung")->isEnabled(), sdEnabled);
+        QCOMPARE(label("Standardabweichung")->isEnabled(), sdEnabled);
+    }
+
+    void rawScoreKeepsEarlierPreset()
+    {
+        open(Calculation::KI);
+        toPage(3);
+        QCOMPARE(box("Mittelwert")->text(), QString("100"));
+        QVERIFY(!box("Mittelwert")->isEnabled());
+        back();
+        option("OptionRohwert")->click();
+        next();
+        QVERIFY(box("Mittelwert")->isEnabled());
+        QVERIFY(box("Standardabweichung")->isEnabled());
+        QCOMPARE(box("Mittelwert")->text(), QString("100"));
+        QCOMPARE(box("Standardabweichung")->text(), QString("15"));
+    }
+
+    void methodRule_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("correlation");
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("messfehlerkritisch") << "OptionAequivalenzhyptohese" << false << true;
+        QTest::newRow("valenzkritisch") << "OptionRegressionshypothese" << true << true;
+        QTest::newRow("MS analysis") << "OptionMSAnalyse" << true << false;
+    }
+
+    void methodRule()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, correlation);
+        QFETCH(bool, raw);
+
+        open(Calculation::KD1P);
+        option(method)->click();
+        next();
+        QCOMPARE(label("Korrelation")->isEnabled(), correlation);
+        QCOMPARE(box("Korrelation")->isEnabled(), correlation);
+        for (const char *field : {"Reliabilitaet1", "Reliabilitaet2"}) {
+            QVERIFY(label(field)->isEnabled());
+            QVERIFY(box(field)->isEnabled());
+        }
+        QCOMPARE(option("OptionRohwert")->isEnabled(), raw);
+    }
+
+    void msAnalyseReplacesRawScore()
+    {
+        open(Calculation::KD1P);
+        toPage(2);
+        option("OptionRohwert")->click();
+        toPage(0);
+        option("OptionMSAnalyse")->click();
+        next();
+        QVERIFY(!option("OptionRohwert")->isEnabled());
+        QVERIFY(option("OptionIQ")->isChecked());
+        QVERIFY(!option("OptionRohwert")->isChecked());
+
+        back();
+        option("OptionAequivalenzhyptohese")->click();
+        next();
+        QVERIFY(option("OptionRohwert")->isEnabled());
+        QVERIFY(option("OptionIQ")->isChecked()); // not restored
+    }
+
+    void failingFields_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<QStringList>("texts"); // field texts to set, "-" keeps a field
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("all seven empty") << 1 << QStringList(7, QString())
+                                         << QStringList{message("beobachteter Wert 1"), message("beobachteter Wert 2"),
+                                                        message("Reliabilität 1"), message("Reliabilität 2"),
+                                                        message("Mittelwert"), message("Standardabweichung"),
+                                                        message("Korrelation")};
+        QTest::newRow("KI shortened caption")
+                << 0 << QStringList{"x", "-", "-", "-", "-", "-", "-"}
+                << QStringList{message("beobachteter Wert")};
+        QTest::newRow("RCI caption with a blank")
+                << 3 << QStringList{"1a", "-", "-", "-", "-", "abc", "-"}
+                << QStringList{message("Wert Zeitpunkt 1:"), message("Standardabweichung Norm:")};
+    }
+
+    void failingFields()
+    {
+        QFETCH(int, wType);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, messages);
+
+        open(wType);
+        toPage(3);
+        for (int i = 0; i < 7; ++i) {
+            if (texts[i] != "-")
+                box(kFields[i])->setText(texts[i]);
+        }
+        {
+            MessageBoxes boxes;
+            button("cmdFinish")->click();
+            QCOMPARE(boxes.texts(), messages);
+            for (const MessageBoxes::Box &seen : boxes.boxes) {
+                QCOMPARE(seen.title, FormSupport::applicationTitle());
+                QCOMPARE(seen.icon, QMessageBox::NoIcon);
+                QCOMPARE(seen.buttonCount, 1);
+                QVERIFY(seen.hasOk);
+                QCOMPARE(seen.parent.data(), m_wizard.data());
+            }
+        }
+        QVERIFY(m_wizard->blnInputError);
+        QCOMPARE(m_wizard->intCalcNumber, qint16(1));
+        QCOMPARE(m_wizard->resultWindow(), nullptr);
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(m_wizard->intCurrentPage, qint16(3));
+    }
+
+    // A correlation typed under "valenzkritisch" stays in the field that
+    // "messfehlerkritisch" greys, and the run still checks it.
+    void greyedFieldIsStillChecked()
+    {
+        open(Calculation::KD1P);
+        option("OptionRegressionshypothese")->click();
+        toPage(3);
+        box("Korrelation")->setText("r");
+        toPage(0);
+        option("OptionAequivalenzhyptohese")->click();
+        toPage(3);
+        QVERIFY(!box("Korrelation")->isEnabled());
+        QCOMPARE(box("Korrelation")->text(), QString("r"));
+
+        MessageBoxes boxes;
+        button("cmdFinish")->click();
+        QCOMPARE(boxes.texts(), QStringList{message("Korrelation")});
+        QCOMPARE(m_wizard->resultWindow(), nullptr);
+    }
+
+    void twoRuns_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<QStringList>("first");  // all seven texts of the first run
+        QTest::addColumn<QString>("secondValue"); // value 1 of the second run
+        QTest::addColumn<int>("resultId");
+        QTest::newRow("KI") << 0 << QStringList{"105", "0", "0,9", "0", "100", "15", "0"} << "88" << 20050;
+        QTest::newRow("KD1P") << 1 << QStringList{"110", "95", "0,9", "0,85", "100", "15", "0"} << "120"
+                              << 30050;
+        QTest::newRow("KD2P") << 2 << QStringList{"110", "95", "0,9", "0", "100", "15", "0"} << "99" << 40040;
+        QTest::newRow("RCI") << 3 << QStringList{"94", "108", "0,89", "0", "100", "15", "0"} << "96" << 50040;
+    }
+
+    // "Werte ändern" keeps the wizard and the report; the second run, with a
+    // changed value, level and sidedness, appends block 2.
+    void twoRuns()
+    {
+        QFETCH(int, wType);
+        QFETCH(QStringList, first);
+        QFETCH(QString, secondValue);
+        QFETCH(int, resultId);
+
+        open(wType);
+        toPage(3);
+        for (int i = 0; i < 7; ++i)
+            box(kFields[i])->setText(first[i]);
+
+        struct Seen {
+            QString title, text;
+            int wType = -1, contextId = -1;
+            QPointer<ErgebnisForm> window;
+        };
+        auto record = [](ErgebnisForm *form, Seen *seen) {
+            seen->window = form;
+            seen->title = form->findChild<QLabel *>("LTitle")->text();
+            seen->text = form->findChild<QPlainTextEdit *>("TBErgebnis")->toPlainText();
+            seen->wType = form->WType;
+            seen->contextId = form->helpContextId();
+        };
+
+        Seen one;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            record(form, &one);
+            form->findChild<QPushButton *>("BtnWerteAendern")->click();
+        });
+        button("cmdFinish")->click();
+
+        const Calculation::Result run1 = expectedRun(wType, first, 1);
+        QVERIFY(one.window);
+        QCOMPARE(one.text, run1.block);
+        QVERIFY(one.text.startsWith("1. Berechnung:\n"));
+        QVERIFY(one.text.endsWith("\n\n"));
+        QCOMPARE(one.title, run1.title);
+        QCOMPARE(one.wType, wType);
+        QCOMPARE(one.contextId, resultId);
+        QVERIFY(one.window->blnBack);
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(m_wizard->intCurrentPage, qint16(3));
+        QCOMPARE(m_wizard->intCalcNumber, qint16(2));
+        QCOMPARE(fieldTexts(), first);
+
+        // Back to page 1 for a one-sided test at 90 %, then forward again.
+        toPage(1);
+        option("OptionEinseitig")->click();
+        get<QComboBox>("ComboSicherheitswahrscheinlichkeit")->setCurrentIndex(2);
+        toPage(3);
+        box("Beobachteterwert1")->setText(secondValue);
+        QStringList second = first;
+        second[0] = secondValue;
+        QCOMPARE(fieldTexts(), second);
+
+        Seen two;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            record(form, &two);
+            form->findChild<QPushButton *>("cmdOK")->click();
+        });
+        button("cmdFinish")->click();
+
+        const Calculation::Result run2 = expectedRun(wType, second, 2, false, "90");
+        QCOMPARE(two.window, one.window); // the same window, with its report
+        QCOMPARE(two.text, run1.block + run2.block);
+        QCOMPARE(two.title, run2.title);
+        QCOMPARE(two.contextId, resultId);
+        // "Schliessen" ends the wizard.
+        QVERIFY(!m_wizard->isVisible());
+        QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
+    }
+
+    // Enter presses Weiter on the pages before the last and Berechnen on the
+    // values page, also inside a text box.
+    void enterKey()
+    {
+        open(Calculation::KI);
+        for (int page = 1; page <= 3; ++page) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(m_wizard->intCurrentPage, qint16(page));
+        }
+        box("Reliabilitaet1")->setText("0,9");
+        box("Reliabilitaet1")->setFocus();
+
+        bool shown = false;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            shown = true;
+            form->findChild<QPushButton *>("BtnWerteAendern")->click();
+        });
+        QTest::keyClick(box("Reliabilitaet1"), Qt::Key_Return);
+        QVERIFY(shown);
+        QCOMPARE(m_wizard->intCalcNumber, qint16(2));
+    }
+
+    void accessKeys()
+    {
+        open(Calculation::KD2P);
+        QTest::keyClick(m_wizard, Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(m_wizard->intCurrentPage, qint16(2));
+        QTest::keyClick(m_wizard, Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(m_wizard->intCurrentPage, qint16(1));
+    }
+
+    void escapeCancels_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("closeRequest"); // the window manager's close instead of Esc
+        QTest::newRow("KI page 0") << 0 << 0 << false;
+        QTest::newRow("KI page 3") << 0 << 3 << false;
+        QTest::newRow("KD2P page 1") << 2 << 1 << false;
+        QTest::newRow("RCI page 2") << 3 << 2 << false;
+        QTest::newRow("close request") << 1 << 2 << true;
+    }
+
+    void escapeCancels()
+    {
+        QFETCH(int, wType);
+        QFETCH(int, page);
+        QFETCH(bool, closeRequest);
+
+        open(wType);
+        toPage(page);
+        if (closeRequest)
+            QVERIFY(m_wizard->close());
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!m_wizard->isVisible());
+        QCOMPARE(m_wizard->result(), int(QDialog::Rejected));
+    }
+
+    // Esc in the result window is "Schliessen": the wizard closes too.
+    void escapeInResultWindowClosesWizard()
+    {
+        open(Calculation::RCI);
+        toPage(3);
+        box("Reliabilitaet1")->setText("0,8");
+        bool shown = false;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            shown = true;
+            QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+        });
+        button("cmdFinish")->click();
+        QVERIFY(shown);
+        QVERIFY(!m_wizard->isVisible());
+        QVERIFY(!m_wizard->resultWindow()->blnBack);
+    }
+
+    void helpButtonWithoutHelpFile()
+    {
+        open(Calculation::KI);
+        toPage(2);
+        MessageBoxes boxes;
+        button("BtnHelp")->click();
+        QCOMPARE(boxes.texts(), QStringList{HauptForm::helpMissingText()});
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes.boxes[0].buttonCount, 1);
+        QCOMPARE(boxes.boxes[0].parent.data(), m_wizard.data());
+        QVERIFY(m_wizard->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWizard)
+#include "tst_wizard.moc"

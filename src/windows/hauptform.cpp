@@ -3,8 +3,10 @@
 
 #include "formsupport.h"
 #include "frmoptions.h"
+#include "helpsystem.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
@@ -108,12 +110,32 @@ void HauptForm::openWizard(int wType)
     wizard.exec();
 }
 
+HelpSystem *HauptForm::ensureHelpSystem()
+{
+    // The help engine costs a moment to set up: only when help is asked for.
+    if (!m_help)
+        m_help = new HelpSystem(strHelpFile, this);
+    return m_help;
+}
+
 void HauptForm::helpOpenTopic(const QString &topic)
 {
-    Q_UNUSED(topic) // opened by the help viewer
+    ensureHelpSystem()->showTopic(topic);
 }
 
 void HauptForm::helpOpenContext(int contextId)
 {
-    Q_UNUSED(contextId) // opened by the help viewer
+    ensureHelpSystem()->showContext(contextId);
+}
+
+void HauptForm::closeEvent(QCloseEvent *event)
+{
+    // Only the program under its own name closes the help windows first; a
+    // renamed copy skips that step. The program ends either way.
+    if (QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() == QLatin1String("Zentu")
+        && blnHelpAvailable && m_help)
+        m_help->closeAll();
+    event->accept();
+    // Closing the main window ends the program, whatever else is open.
+    QCoreApplication::quit();
 }

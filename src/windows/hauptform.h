@@ -9,6 +9,8 @@ namespace Ui {
 class HauptForm;
 }
 
+class HelpSystem;
+
 // The main window: four buttons open the input wizard for their analysis. It
 // also finds the help file at start and opens help topics for all windows.
 class HauptForm : public QWidget
@@ -40,11 +42,19 @@ public:
     // The text of the help-missing message.
     static QString helpMissingText();
 
+    // The help viewer, nullptr until help is first opened.
+    HelpSystem *helpSystem() const { return m_help; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void openWizard(int wType);
     void helpOpenTopic(const QString &topic);
     void helpOpenContext(int contextId);
+    HelpSystem *ensureHelpSystem();
 
     std::unique_ptr<Ui::HauptForm> ui;
     int m_helpContextId = 0;
+    HelpSystem *m_help = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "frmoptions.h"
 #include "ui_frmoptions.h"
 
+#include "ctooltip.h"
 #include "ergebnisform.h"
 #include "formsupport.h"
 #include "hauptform.h"
@@ -116,7 +117,11 @@ void frmOptions::Load()
     QComboBox *level = ui->ComboSicherheitswahrscheinlichkeit;
     level->setCurrentIndex(level->findText(QStringLiteral("95")));
 
-    // The balloon tip object for the Stanine hint is created here.
+    // The balloon for the Stanine hint: an information balloon, whose title,
+    // text and field come on arrival at the values page.
+    objTip = std::make_unique<CTooltip>();
+    objTip->setStyle(1);
+    objTip->setIcon(1);
 
     intCurrentPage = intFirstPage;
     FramePropertyPages[intCurrentPage]->show();
@@ -263,7 +268,22 @@ void frmOptions::applyArrivalRules()
 void frmOptions::updateStanineHint()
 {
     // The Stanine balloon on the first reliability field is removed and,
-    // for Stanine scores, attached anew here.
+    // for Stanine scores, attached anew, so there is never more than one.
+    if (!objTip)
+        return;
+    objTip->Destroy();
+    if (!ui->OptionStaine->isChecked())
+        return;
+    objTip->setTitle(QStringLiteral("Hinweis"));
+    objTip->setTipText(QStringList{
+        QStringLiteral("Stanine-Werte sind eine nicht lineare Transformation der Rohwerte."),
+        QStringLiteral("Die Reliabilität, die Sie hier eingeben, muss anhand von Stanine-Werten "
+                       "geschätzt worden sein."),
+        QStringLiteral("Ist dies nicht der Fall, ist die Reliabilitätsschätzung nicht korrekt."),
+        QStringLiteral("Verwenden sie in einem solchen Fall Rohwerte zur Berechnung des "
+                       "Konfidenzintervalls, wenn dies möglich ist."),
+    }.join(QStringLiteral("\r\n")));
+    objTip->Create(ui->TBReliabilitaet1);
 }
 
 Calculation::ScoreKind frmOptions::selectedScoreKind() const

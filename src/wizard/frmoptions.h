@@ -12,6 +12,7 @@ namespace Ui {
 class frmOptions;
 }
 
+class CTooltip;
 class ErgebnisForm;
 class HauptForm;
 class QFrame;
@@ -43,6 +44,11 @@ public:
 
     // The four page containers, index 0 to 3.
     std::array<QFrame *, 4> FramePropertyPages{};
+
+    // The balloon of the Stanine hint on the first reliability field; made
+    // while loading, shown from an arrival at the values page with Stanine
+    // scores until the next arrival.
+    std::unique_ptr<CTooltip> objTip;
 
     // The help topic of the page shown; F1 opens it.
     int helpContextId() const { return m_helpContextId; }

@@ -1,0 +1,254 @@
+// The built help file Zentu.qch, read the way the program reads it: through a
+// Qt Help engine with its collection in a temporary folder. Every topic that a
+// Help button names and every context id that F1 passes must lead to a real
+// page, and no page may link to a file the help lacks.
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpLink>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kNamespace = QStringLiteral("org.example.zentu.2.4");
+const QString kDocRoot = QStringLiteral("qthelp://org.example.zentu.2.4/doc/");
+
+// The topics the windows open, with the context id F1 uses at the same place.
+struct Topic {
+    int id;
+    const char *file;
+};
+
+const Topic kTopics[] = {
+    {10000, "Allgemein.htm"},
+    {20010, "KI_1_Berechnungsart.htm"},
+    {20020, "KI_2_Konfidenzintervallsart.htm"},
+    {20030, "KI_3_Messwerteart.htm"},
+    {20040, "KI_4_Messwerte.htm"},
+    {20050, "KI_5_Interpretationshilfe.htm"},
+    {30010, "KD1P_1_Berechnungsart.htm"},
+    {30020, "KD1P_2_Konfidenzintervallsart.htm"},
+    {30030, "KD1P_3_Messwerteart.htm"},
+    {30040, "KD1P_4_Messwert.htm"},
+    {30050, "KD1P_5_Interpretationshilfe.htm"},
+    {40010, "KD2P_1_Konfidenzintervallsart.htm"},
+    {40020, "KD2P_2_Messwerteart.htm"},
+    {40030, "KD2P_3_Messwert.htm"},
+    {40040, "KD2P_4_Interpretationshilfe.htm"},
+    {50010, "RCI_1_Konfidenzintervallsart.htm"},
+    {50020, "RCI_2_Messwerteart.htm"},
+    {50030, "RCI_3_Messwerte.htm"},
+    {50040, "RCI_4_Interpretationshilfe.htm"},
+};
+
+// A page below this much visible text is a stub, not a topic of a manual.
+constexpr int kMinimumTextLength = 800;
+
+QUrl topicUrl(const QString &file)
+{
+    return QUrl(kDocRoot + file);
+}
+
+QString decodedUtf8(const QByteArray &bytes, bool *ok)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    *ok = !decoder.hasError();
+    return text;
+}
+
+void collectContents(QHelpContentItem *item, QList<QHelpContentItem *> &out)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        out << item->child(i);
+        collectContents(item->child(i), out);
+    }
+}
+
+} // namespace
+
+class TestHelpFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void topicHasContent_data();
+    void topicHasContent();
+    void contextIdOpensItsTopic_data();
+    void contextIdOpensItsTopic();
+    void startPageIsTheOverview();
+    void contentsReachEveryTopic();
+    void indexEntriesOpenPages();
+    void pageLinksResolve_data();
+    void pageLinksResolve();
+
+private:
+    QByteArray page(const QUrl &url) const { return m_engine->fileData(url); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QHelpEngine> m_engine;
+};
+
+void TestHelpFile::initTestCase()
+{
+    const QString qch = QStringLiteral(ZENTU_QCH);
+    QVERIFY2(QFileInfo::exists(qch), qPrintable(qch));
+    QVERIFY(m_dir.isValid());
+
+    m_engine = std::make_unique<QHelpEngine>(m_dir.filePath(QStringLiteral("zentu.qhc")));
+    // A read-only engine leaves an empty collection that refuses registration.
+    m_engine->setReadOnly(false);
+    QVERIFY2(m_engine->setupData(), qPrintable(m_engine->error()));
+    QVERIFY2(m_engine->registerDocumentation(qch), qPrintable(m_engine->error()));
+    QCOMPARE(QHelpEngineCore::namespaceName(qch), kNamespace);
+}
+
+void TestHelpFile::topicHasContent_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const Topic &t : kTopics)
+        QTest::newRow(t.file) << QString::fromLatin1(t.file);
+}
+
+void TestHelpFile::topicHasContent()
+{
+    QFETCH(QString, file);
+    const QByteArray bytes = page(topicUrl(file));
+    QVERIFY2(!bytes.isEmpty(), "topic missing from the help file");
+
+    bool utf8 = false;
+    const QString html = decodedUtf8(bytes, &utf8);
+    QVERIFY2(utf8, "topic is not valid UTF-8");
+
+    const QRegularExpression heading(QStringLiteral("<h1>\\s*([^<\\s][^<]*)</h1>"));
+    QVERIFY2(heading.match(html).hasMatch(), "topic has no heading");
+
+    QTextDocument doc;
+    doc.setHtml(html);
+    const QString text = doc.toPlainText().simplified();
+    QVERIFY2(text.size() >= kMinimumTextLength,
+             qPrintable(QStringLiteral("only %1 characters of text").arg(text.size())));
+}
+
+void TestHelpFile::contextIdOpensItsTopic_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("file");
+    for (const Topic &t : kTopics)
+        QTest::newRow(QByteArray::number(t.id).constData()) << t.id << QString::fromLatin1(t.file);
+}
+
+void TestHelpFile::contextIdOpensItsTopic()
+{
+    QFETCH(int, id);
+    QFETCH(QString, file);
+    const QList<QHelpLink> links = m_engine->documentsForIdentifier(QString::number(id));
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().url, topicUrl(file));
+    QVERIFY(!page(links.first().url).isEmpty());
+}
+
+void TestHelpFile::startPageIsTheOverview()
+{
+    QHelpContentModel *model = m_engine->contentModel();
+    QSignalSpy created(model, &QHelpContentModel::contentsCreated);
+    model->createContents(QString());
+    QVERIFY(created.wait(10000));
+
+    QVERIFY(model->rowCount() > 0);
+    QHelpContentItem *first = model->contentItemAt(model->index(0, 0));
+    QVERIFY(first);
+    QCOMPARE(first->url(), topicUrl(QStringLiteral("Allgemein.htm")));
+}
+
+void TestHelpFile::contentsReachEveryTopic()
+{
+    QHelpContentModel *model = m_engine->contentModel();
+    if (model->rowCount() == 0 || model->isCreatingContents()) {
+        QSignalSpy created(model, &QHelpContentModel::contentsCreated);
+        model->createContents(QString());
+        QVERIFY(created.wait(10000));
+    }
+
+    QList<QHelpContentItem *> items;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QHelpContentItem *top = model->contentItemAt(model->index(row, 0));
+        items << top;
+        collectContents(top, items);
+    }
+
+    QSet<QString> reached;
+    for (QHelpContentItem *item : items) {
+        QVERIFY2(!item->title().trimmed().isEmpty(), qPrintable(item->url().toString()));
+        QVERIFY2(!page(item->url()).isEmpty(), qPrintable(item->url().toString()));
+        reached.insert(item->url().fileName());
+    }
+    for (const Topic &t : kTopics)
+        QVERIFY2(reached.contains(QString::fromLatin1(t.file)), t.file);
+}
+
+void TestHelpFile::indexEntriesOpenPages()
+{
+    QHelpIndexModel *model = m_engine->indexModel();
+    QSignalSpy created(model, &QHelpIndexModel::indexCreated);
+    model->createIndex(QString());
+    QVERIFY(created.wait(10000));
+
+    const QStringList keywords = model->stringList();
+    // One keyword per context id at least, plus the index proper.
+    QVERIFY2(keywords.size() > int(std::size(kTopics)), qPrintable(QString::number(keywords.size())));
+    for (const QString &keyword : keywords) {
+        const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
+        QVERIFY2(!links.isEmpty(), qPrintable(keyword));
+        for (const QHelpLink &link : links)
+            QVERIFY2(!page(link.url).isEmpty(), qPrintable(keyword + QLatin1String(" -> ") + link.url.toString()));
+    }
+}
+
+void TestHelpFile::pageLinksResolve_data()
+{
+    QTest::addColumn<QUrl>("url");
+    const QList<QUrl> pages = m_engine->files(kNamespace, QString(), QStringLiteral("htm"));
+    QVERIFY(pages.size() >= int(std::size(kTopics)));
+    for (const QUrl &url : pages)
+        QTest::newRow(qPrintable(url.fileName())) << url;
+}
+
+void TestHelpFile::pageLinksResolve()
+{
+    QFETCH(QUrl, url);
+    bool utf8 = false;
+    const QString html = decodedUtf8(page(url), &utf8);
+    QVERIFY(utf8);
+
+    // The viewer ignores a style sheet link without its type.
+    QVERIFY2(html.contains(QLatin1String(
+                 "<link rel=\"stylesheet\" type=\"text/css\" href=\"zentu.css\">")),
+             "page does not use the shared style sheet");
+
+    const QRegularExpression target(QStringLiteral("\\b(?:href|src)\\s*=\\s*\"([^\"]*)\""));
+    int links = 0;
+    for (auto it = target.globalMatch(html); it.hasNext();) {
+        const QString ref = it.next().captured(1);
+        const QUrl resolved = url.resolved(QUrl(ref));
+        QVERIFY2(resolved.scheme() == QLatin1String("qthelp"),
+                 qPrintable(ref + QLatin1String(": leaves the help")));
+        QUrl file = resolved;
+        file.setFragment(QString());
+        QVERIFY2(!page(file).isEmpty(), qPrintable(ref + QLatin1String(": no such file in the help")));
+        ++links;
+    }
+    // Every page is reachable back to the overview at least.
+    QVERIFY(links > 1);
+}
+
+QTEST_MAIN(TestHelpFile)
+#include "tst_helpfile.moc"

@@ -130,4 +130,5 @@ shot result-two-blocks
 key Escape
 wait_gone "$RESULT"
 wait_gone "$WIZARD"
+sleep 1
 shot 99-hauptform-again

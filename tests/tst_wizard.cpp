@@ -218,6 +218,22 @@ private slots:
         verifyPage(firstPage, firstPage, firstId);
     }
 
+    // Tab runs through the enabled controls of the shown page, then the
+    // buttons, in the forms' order.
+    void tabOrderOnValuesPage()
+    {
+        open(Calculation::KD1P);
+        toPage(3);
+        QStringList order;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, QStringList({"TBBeobachteterwert2", "TBReliabilitaet1", "TBReliabilitaet2", "cmdCancel",
+                                     "cmdPrev", "cmdFinish", "BtnHelp", "TBBeobachteterwert1",
+                                     "TBBeobachteterwert2"}));
+    }
+
     void helpTopics_data()
     {
         QTest::addColumn<int>("page");

@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentu"));
+    // Matches the installed desktop entry, so desktops show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zentu"));
 
     // The program speaks German whatever the user's language, so the
     // standard buttons of Qt's own dialogs do too.

@@ -19,6 +19,10 @@ ErgebnisForm::ErgebnisForm(HauptForm *mainForm, QWidget *parent)
     setFixedSize(738, 393);
     setWindowModality(Qt::WindowModal);
 
+    QPalette titlePalette = ui->LTitle->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::black);
+    ui->LTitle->setPalette(titlePalette);
+
     ui->TBErgebnis->installEventFilter(this);
     ui->TBErgebnis->setFocus();
 

@@ -108,6 +108,10 @@ void HauptForm::openWizard(int wType)
     frmOptions wizard(this, this);
     wizard.WType = wType;
     wizard.exec();
+    // When the result window and the wizard close one right after the other,
+    // a window manager may leave no window focused; the main window takes
+    // the keyboard back.
+    activateWindow();
 }
 
 HelpSystem *HauptForm::ensureHelpSystem()

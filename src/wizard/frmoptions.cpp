@@ -358,6 +358,8 @@ void frmOptions::calculate()
     ++intCalcNumber;
     resultForm->setHelpContextId(m_helpContextId + 10);
     resultForm->exec();
-    if (!resultForm->blnBack)
+    if (resultForm->blnBack)
+        activateWindow(); // back to the entries, keyboard included
+    else
         done(QDialog::Accepted);
 }

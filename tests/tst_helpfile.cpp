@@ -1,7 +1,10 @@
 // The built help file Zentu.qch, read the way the program reads it: through a
 // Qt Help engine with its collection in a temporary folder. Every topic that a
 // Help button names and every context id that F1 passes must lead to a real
-// page, and no page may link to a file the help lacks.
+// page, no page may link to a file the help lacks, and the result samples the
+// pages quote must be what the calculation run prints for their inputs.
+#include "calculation.h"
+
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
@@ -63,6 +66,27 @@ QString decodedUtf8(const QByteArray &bytes, bool *ok)
     return text;
 }
 
+// "key=value key=value" from the comment in front of a result sample.
+QMap<QString, QString> sampleParameters(const QString &text)
+{
+    QMap<QString, QString> parameters;
+    for (const QString &pair : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            parameters.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return parameters;
+}
+
+QString unescapedHtml(QString text)
+{
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
 void collectContents(QHelpContentItem *item, QList<QHelpContentItem *> &out)
 {
     for (int i = 0; i < item->childCount(); ++i) {
@@ -89,6 +113,8 @@ private slots:
     void indexEntriesOpenPages();
     void pageLinksResolve_data();
     void pageLinksResolve();
+    void resultSamplesMatchTheProgram_data();
+    void resultSamplesMatchTheProgram();
 
 private:
     QByteArray page(const QUrl &url) const { return m_engine->fileData(url); }
@@ -109,6 +135,9 @@ void TestHelpFile::initTestCase()
     QVERIFY2(m_engine->setupData(), qPrintable(m_engine->error()));
     QVERIFY2(m_engine->registerDocumentation(qch), qPrintable(m_engine->error()));
     QCOMPARE(QHelpEngineCore::namespaceName(qch), kNamespace);
+
+    // The pages quote results as a German installation prints them.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 void TestHelpFile::topicHasContent_data()
@@ -248,6 +277,75 @@ void TestHelpFile::pageLinksResolve()
     }
     // Every page is reachable back to the overview at least.
     QVERIFY(links > 1);
+}
+
+void TestHelpFile::resultSamplesMatchTheProgram_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("sample");
+    const QRegularExpression annotated(
+        QStringLiteral("<!-- Beispiel: ([^>]*) -->\\s*<pre class=\"ergebnis\">(.*?)</pre>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    int samples = 0;
+    for (const QUrl &url : m_engine->files(kNamespace, QString(), QStringLiteral("htm"))) {
+        const QString html = QString::fromUtf8(page(url));
+        int n = 0;
+        for (auto it = annotated.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QByteArray row = url.fileName().toUtf8() + '#' + QByteArray::number(++n);
+            QTest::newRow(row.constData()) << m.captured(1) << unescapedHtml(m.captured(2));
+            ++samples;
+        }
+    }
+    // The four interpretation pages each show at least one complete block.
+    QVERIFY(samples >= 4);
+}
+
+void TestHelpFile::resultSamplesMatchTheProgram()
+{
+    using namespace Calculation;
+    QFETCH(QString, parameters);
+    QFETCH(QString, sample);
+    const QMap<QString, QString> p = sampleParameters(parameters);
+
+    static const QMap<QString, int> kinds = {
+        {QStringLiteral("ki"), KI}, {QStringLiteral("kd1p"), KD1P},
+        {QStringLiteral("kd2p"), KD2P}, {QStringLiteral("rci"), RCI}};
+    static const QMap<QString, Method> methods = {
+        {QStringLiteral("aequivalenz"), Method::Aequivalenz},
+        {QStringLiteral("regression"), Method::Regression},
+        {QStringLiteral("ms"), Method::MSAnalyse}};
+    static const QMap<QString, ScoreKind> scales = {
+        {QStringLiteral("rohwert"), ScoreKind::Rohwert}, {QStringLiteral("stanine"), ScoreKind::Stanine},
+        {QStringLiteral("t"), ScoreKind::TWert}, {QStringLiteral("sw"), ScoreKind::Standardwert},
+        {QStringLiteral("iq"), ScoreKind::IQ}, {QStringLiteral("centil"), ScoreKind::Centil},
+        {QStringLiteral("sten"), ScoreKind::Sten}};
+    QVERIFY2(kinds.contains(p.value(QStringLiteral("analysis"))), qPrintable(parameters));
+    QVERIFY2(scales.contains(p.value(QStringLiteral("scale"))), qPrintable(parameters));
+
+    Input in;
+    in.WType = kinds.value(p.value(QStringLiteral("analysis")));
+    in.method = methods.value(p.value(QStringLiteral("method"), QStringLiteral("aequivalenz")));
+    in.level = p.value(QStringLiteral("level"));
+    in.twoSided = p.value(QStringLiteral("sides")) == QLatin1String("2");
+    in.scoreKind = scales.value(p.value(QStringLiteral("scale")));
+    in.captions = valuePageCaptions(in.WType);
+    const QString zero = QStringLiteral("0");
+    in.texts[Beobachteterwert1] = p.value(QStringLiteral("x1"), zero);
+    in.texts[Beobachteterwert2] = p.value(QStringLiteral("x2"), zero);
+    in.texts[Reliabilitaet1] = p.value(QStringLiteral("rel1"), zero);
+    in.texts[Reliabilitaet2] = p.value(QStringLiteral("rel2"), zero);
+    in.texts[Korrelation] = p.value(QStringLiteral("r"), zero);
+    if (!scorePreset(in.scoreKind, &in.texts[Mittelwert], &in.texts[Standardabweichung])) {
+        in.texts[Mittelwert] = p.value(QStringLiteral("mean"), zero);
+        in.texts[Standardabweichung] = p.value(QStringLiteral("sd"), zero);
+    }
+
+    const Result result = run(in, 1);
+    QVERIFY2(result.ok(), qPrintable(result.messages.join(QLatin1Char('\n'))));
+    const QString block = QString(result.block).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QVERIFY2(block.contains(sample),
+             qPrintable(QStringLiteral("the program prints:\n%1\nthe page shows:\n%2").arg(block, sample)));
 }
 
 QTEST_MAIN(TestHelpFile)

@@ -426,19 +426,25 @@ void TestCTooltip::hoverShowsAfterDelayAndHides()
 void TestCTooltip::hoverCancelled_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("pointer leaves") << "leave";
-    QTest::newRow("mouse press") << "press";
-    QTest::newRow("control hidden") << "hide";
+    QTest::addColumn<bool>("centered");
+    QTest::newRow("pointer leaves") << "leave" << true;
+    // Offscreen, as on any platform where a window cannot be made transparent
+    // for the mouse, a balloon under the pointer takes the pointer from the
+    // control, and the control gets no leave event.
+    QTest::newRow("pointer leaves a balloon shown under it") << "leave" << false;
+    QTest::newRow("mouse press") << "press" << true;
+    QTest::newRow("control hidden") << "hide" << true;
 }
 
 void TestCTooltip::hoverCancelled()
 {
     QFETCH(QString, how);
+    QFETCH(bool, centered);
     Form form;
     QVERIFY(form.show());
     CTooltip tip;
     tip.setStyle(1);
-    tip.setCentered(true); // keeps the balloon clear of the pointer
+    tip.setCentered(centered);
     tip.setTipText(QStringLiteral("Text"));
     tip.setVisibleTime(60000);
 
@@ -469,7 +475,7 @@ void TestCTooltip::hoverCancelled()
     form.hover();
     QTRY_VERIFY_WITH_TIMEOUT(tip.tipWindow()->isVisible(), 2000);
     cancel();
-    QVERIFY(!tip.tipWindow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!tip.tipWindow()->isVisible(), 1000);
     if (how == QLatin1String("press"))
         QTest::mouseRelease(form.field, Qt::LeftButton, {}, QPoint(30, 12));
 }

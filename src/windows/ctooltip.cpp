@@ -64,6 +64,17 @@ TipWindow::TipWindow(QWidget *tool, bool balloon, bool centered, int visibleTime
     m_delayTimer.setSingleShot(true);
     m_visibleTimer.setSingleShot(true);
     connect(&m_delayTimer, &QTimer::timeout, this, &TipWindow::popUp);
+    // Where the tip cannot be made transparent for the mouse, it takes the
+    // pointer from the control when it appears under it, and the control
+    // never hears that the pointer left. So while the tip shows, it looks
+    // for itself.
+    m_pointerWatch.setInterval(100);
+    connect(&m_pointerWatch, &QTimer::timeout, this, [this] {
+        if (!m_tool || !QRect(m_tool->mapToGlobal(QPoint(0, 0)), m_tool->size()).contains(QCursor::pos())) {
+            m_hadItsTime = false;
+            popDown();
+        }
+    });
     connect(&m_visibleTimer, &QTimer::timeout, this, [this] {
         m_hadItsTime = true;
         popDown();
@@ -184,11 +195,13 @@ void TipWindow::popUp()
 
     show();
     m_visibleTimer.start(m_visibleTime);
+    m_pointerWatch.start();
 }
 
 void TipWindow::popDown()
 {
     m_visibleTimer.stop();
+    m_pointerWatch.stop();
     hide();
 }
 

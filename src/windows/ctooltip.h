@@ -72,6 +72,7 @@ private:
 
     QTimer m_delayTimer;
     QTimer m_visibleTimer;
+    QTimer m_pointerWatch;
     bool m_hadItsTime = false; // shown and timed out, or cancelled by a click
 
     QPoint m_anchor;

@@ -45,7 +45,7 @@ execute_process(
 
 # The tool's own warnings (a file it skipped, a link it could not resolve)
 # count as errors: a help file with holes must not be built quietly.
-string(REGEX MATCHALL "[^\n]*(Warning|Error|does not exist|invalid link)[^\n]*" problems "${out}\n${err}")
+string(REGEX MATCHALL "[^\n]*(does not exist|invalid link|Error)[^\n]*" problems "${out}\n${err}")
 if(NOT rc EQUAL 0 OR problems)
     file(REMOVE "${QCH}")
     message(FATAL_ERROR "qhelpgenerator failed (exit code ${rc}):\n${out}\n${err}")

@@ -8,7 +8,7 @@ ZENTU_PACKAGES=(
     libqt6sql6-sqlite qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick xdotool openbox
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev
     clang libclang-rt-14-dev
     libbenchmark-dev
 )
@@ -35,4 +35,36 @@ zentu_build() {
     local dir=$1; shift
     cmake -S "$ZENTU_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
         cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# --- Sanitizers and fuzzing (test.sh) ---------------------------------------
+
+# The whole project and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report ends the test that caused it.
+zentu_build_sanitized() {
+    local dir=$1; shift
+    zentu_build "$dir" -DCMAKE_BUILD_TYPE=Debug \
+        "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" "$@"
+}
+
+# Runtime options for a sanitized run. The suppression files only name code
+# from outside the project (Qt, fontconfig, ...), each entry with its reason.
+zentu_sanitizer_env() {
+    local supp="$ZENTU_ROOT/tests/sanitizers"
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+    export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+}
+
+# The libFuzzer targets, built with clang; the libraries they call are
+# instrumented too, so that the fuzzer sees their branches. Only the fuzz
+# targets are built, the rest of the project is merely configured.
+zentu_build_fuzz() {
+    local dir=$1; shift
+    CC=clang CXX=clang++ cmake -S "$ZENTU_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZENTU_FUZZ=ON -DZENTU_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+        "$@" >/dev/null &&
+        cmake --build "$dir" --parallel "$(nproc)" --target zentu_fuzzers
 }

@@ -5,7 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -85,5 +90,56 @@ private:
 
     QTimer m_timer;
 };
+
+// The controls of `form` whose caption does not fit inside them at the
+// program font, named with what they need. Captions that may wrap must fit
+// in the control's height once wrapped.
+inline QStringList overflowingCaptions(const QWidget *form)
+{
+    QStringList overflowing;
+    auto check = [&](const QWidget *widget, QSize needed) {
+        if (needed.width() > widget->width() || needed.height() > widget->height()) {
+            overflowing << QStringLiteral("%1 needs %2x%3, has %4x%5")
+                               .arg(widget->objectName())
+                               .arg(needed.width()).arg(needed.height())
+                               .arg(widget->width()).arg(widget->height());
+        }
+    };
+    // Measured in fractions: two lines of 12.45 pixels take 25 pixels, not 26.
+    auto wrapped = [](const QWidget *widget, const QString &text, int width) {
+        const QFontMetricsF metrics(widget->font());
+        return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap | Qt::TextShowMnemonic, text)
+                .size()
+                .toSize();
+    };
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        if (label->wordWrap())
+            check(label, wrapped(label, label->text(), label->width()));
+        else
+            check(label, label->sizeHint());
+    }
+    for (const QRadioButton *option : form->findChildren<QRadioButton *>()) {
+        const int textWidth = option->width() - (option->sizeHint().width()
+                                                 - option->fontMetrics().horizontalAdvance(option->text()));
+        if (option->inherits("WrapRadioButton"))
+            check(option, QSize(0, wrapped(option, option->text(), textWidth).height()));
+        else
+            check(option, QSize(option->sizeHint().width(), 0));
+    }
+    for (const QPushButton *button : form->findChildren<QPushButton *>()) {
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        if (button->inherits("WrapButton"))
+            check(button, wrapped(button, caption, button->width() - 10) + QSize(0, 4));
+        else
+            check(button, QSize(button->fontMetrics().horizontalAdvance(caption) + 6,
+                                button->fontMetrics().height()));
+    }
+    for (const QGroupBox *group : form->findChildren<QGroupBox *>())
+        check(group, QSize(group->fontMetrics().horizontalAdvance(group->title()) + 8, 0));
+    return overflowing;
+}
 
 } // namespace GuiTest

@@ -86,6 +86,19 @@ private slots:
         QCOMPARE(get<QPushButton>("BtnHelp")->toolTip(), QString("Hilfe (F1)"));
     }
 
+    // "MS Sans Serif" at 8.25 points is mapped to an installed face, at
+    // 11 pixels on a 96-dpi screen, and every caption fits in it.
+    void programFont()
+    {
+        const QFontInfo info(m_main->font());
+        QVERIFY2(QStringList({"Liberation Sans Narrow", "DejaVu Sans Condensed", "Liberation Sans"})
+                         .contains(info.family()),
+                 qPrintable(info.family()));
+        QCOMPARE(m_main->font().pointSizeF(), 8.25);
+        const QStringList overflowing = GuiTest::overflowingCaptions(m_main.get());
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join("; ")));
+    }
+
     void versionText_data()
     {
         QTest::addColumn<int>("major");

@@ -76,6 +76,15 @@ private slots:
         QCOMPARE(button("BtnHelp")->toolTip(), QString("Hilfe (F1)"));
     }
 
+    void captionsFit()
+    {
+        create();
+        m_form->setTitle("Ergebnis der Berechnug der kritischen Differenz für den Unterschied zwischen zwei "
+                         "Testwerten zweier Personen im gleichen Test");
+        const QStringList overflowing = GuiTest::overflowingCaptions(m_form);
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join("; ")));
+    }
+
     void focusAndTabOrder()
     {
         create();

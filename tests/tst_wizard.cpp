@@ -234,6 +234,27 @@ private slots:
                                      "TBBeobachteterwert2"}));
     }
 
+    // At the program font every caption fits its control, also the ones
+    // that the field rules put in.
+    void captionsFit_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<int>("page");
+        QTest::newRow("KI") << 0 << 0;
+        QTest::newRow("KD1P") << 1 << 0;
+        QTest::newRow("RCI values") << 3 << 3;
+    }
+
+    void captionsFit()
+    {
+        QFETCH(int, wType);
+        QFETCH(int, page);
+        open(wType);
+        toPage(page);
+        const QStringList overflowing = GuiTest::overflowingCaptions(m_wizard);
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join("; ")));
+    }
+
     void helpTopics_data()
     {
         QTest::addColumn<int>("page");

@@ -9,6 +9,7 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -268,21 +269,24 @@ void TestHelpSystem::pagesUseStylesPicturesAndLinks()
 void TestHelpSystem::contentsIndexAndSearchOpenPages()
 {
     HelpSystem help(kFixture);
-    help.showTopic(QString());
+    help.showTopic(QStringLiteral("KI_4_Messwerte.htm"));
     QWidget *window = help.window();
     auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("HelpTabs"));
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
 
-    // Contents: the tree of the help project; Enter on an entry opens it.
+    // Contents: the tree of the help project, built in the background, marks
+    // the page shown once it is there; Enter on an entry opens it.
     auto *contents = window->findChild<QHelpContentWidget *>();
     QVERIFY(contents);
+    QTRY_COMPARE(contents->currentIndex().data().toString(), QStringLiteral("Messwerte"));
     tabs->setCurrentIndex(0);
-    QTRY_COMPARE(contents->model()->rowCount(), 1);
+    QCOMPARE(contents->model()->rowCount(), 1);
     const QModelIndex top = contents->model()->index(0, 0);
     QCOMPARE(top.data().toString(), QStringLiteral("Allgemeines"));
     QTRY_COMPARE(contents->model()->rowCount(top), 1);
     const QModelIndex child = contents->model()->index(0, 0, top);
+    help.showTopic(QString());
     contents->setFocus();
     contents->setCurrentIndex(child);
     QTest::keyClick(contents, Qt::Key_Return);
@@ -296,7 +300,7 @@ void TestHelpSystem::contentsIndexAndSearchOpenPages()
     auto *filter = window->findChild<QLineEdit *>(QStringLiteral("HelpIndexFilter"));
     QVERIFY(filter);
     QTRY_VERIFY(window->findChild<QHelpIndexWidget *>()->model()->rowCount() >= 3);
-    filter->setFocus();
+    QVERIFY(filter->hasFocus());
     QTest::keyClicks(filter, QStringLiteral("Reliab"));
     QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(help.currentUrl().fileName(), QStringLiteral("KI_4_Messwerte.htm"));
@@ -313,7 +317,9 @@ void TestHelpSystem::contentsIndexAndSearchOpenPages()
     QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
     auto *input = query->findChild<QLineEdit *>();
     QVERIFY(input);
-    input->setFocus();
+    QVERIFY(input->hasFocus()); // the search tab puts the cursor in its line
+    // Qt's help widgets speak German too.
+    QCOMPARE(query->findChild<QPushButton *>()->text(), QStringLiteral("Suche"));
     QTest::keyClicks(input, QStringLiteral("Quadratwurzel"));
     QTest::keyClick(input, Qt::Key_Return);
     QTRY_COMPARE(searched.size(), 1);

@@ -13,14 +13,17 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -138,6 +141,11 @@ public:
         // no other window: closing the window that asked for it leaves it open.
         setAttribute(Qt::WA_QuitOnClose, false);
         resize(960, 680);
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
 
         m_browser = new HelpBrowser(engine, engineError, this);
 
@@ -203,8 +211,15 @@ private:
             if (index.isValid())
                 contents->setCurrentIndex(index);
         });
+        // The tree is built in the background and may arrive after the page.
         connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
-                [contents] { contents->expandToDepth(0); });
+                [this, contents] {
+                    contents->expandToDepth(0);
+                    const QModelIndex index =
+                        contents->indexOf(m_browser->source().adjusted(QUrl::RemoveFragment));
+                    if (index.isValid())
+                        contents->setCurrentIndex(index);
+                });
         tabs->addTab(contents, QStringLiteral("&Inhalt"));
 
         // Index with a filter line.
@@ -261,6 +276,14 @@ private:
         });
         tabs->addTab(searchPage, QStringLiteral("&Suche"));
 
+        // Switching to the index or the search puts the cursor in its line.
+        connect(tabs, &QTabWidget::currentChanged, this, [tabs, indexPage, filter, searchPage, query] {
+            if (tabs->currentWidget() == indexPage)
+                filter->setFocus();
+            else if (tabs->currentWidget() == searchPage)
+                query->setFocus();
+        });
+
         // The collection is new in every run, so its search index is too.
         search->reindexDocumentation();
     }
@@ -283,6 +306,7 @@ HelpSystem::~HelpSystem()
     // The window shows widgets of the engine, and the engine keeps its
     // collection in the temporary folder: tear down in that order.
     delete m_window.data();
+    m_translator.reset();
     m_engine.reset();
     m_tempDir.reset();
 }
@@ -357,6 +381,13 @@ void HelpSystem::ensureWindow()
 {
     if (m_window)
         return;
+    // The help widgets of Qt bring their own texts; the program speaks German.
+    if (!m_translator) {
+        m_translator = std::make_unique<QTranslator>();
+        if (m_translator->load(QStringLiteral("qt_help_de"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(m_translator.get());
+    }
     const QUrl home = m_engine ? urlForTopic(QString())
                                : QUrl(kOwnScheme + QStringLiteral(":unreadable"));
     m_window = new HelpWindow(m_engine.get(), m_engineError, home);

@@ -10,6 +10,7 @@
 
 class QHelpEngine;
 class QTemporaryDir;
+class QTranslator;
 class HelpWindow;
 
 // The program's help: a Qt help file shown in one help window of our own.
@@ -58,4 +59,5 @@ private:
     QString m_virtualFolder;
     QHash<QString, QUrl> m_files; // lower-case file name -> page
     QPointer<HelpWindow> m_window;
+    std::unique_ptr<QTranslator> m_translator;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -50,6 +51,38 @@ void centreOnScreen(QWidget *window)
     const QRect available = screen->availableGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QString accessibleCaption(const QString &caption)
+{
+    // "&" marks the access key and is not shown; "&&" shows one "&".
+    QString name;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (++i == caption.size())
+                break;
+        }
+        name += caption.at(i);
+    }
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
+    return name;
+}
+
+void nameFieldsAfterLabels(QWidget *form)
+{
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        if (QWidget *field = label->buddy())
+            field->setAccessibleName(accessibleCaption(label->text()));
+    }
+}
+
+void setCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    if (QWidget *field = label->buddy())
+        field->setAccessibleName(accessibleCaption(caption));
 }
 
 } // namespace FormSupport

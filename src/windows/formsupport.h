@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // Small pieces that the three windows share: the program font, placing a
@@ -25,6 +26,19 @@ void showMessage(QWidget *parent, const QString &text);
 
 // Moves a top-level window so that it is centred on its screen.
 void centreOnScreen(QWidget *window);
+
+// The name a screen reader gives a field after its label's caption: without
+// the access-key mark and without the trailing colon and blanks
+// ("Wert Zeitpunkt 1: " names "Wert Zeitpunkt 1").
+QString accessibleCaption(const QString &caption);
+
+// Names every field of `form` that has a label (QLabel::buddy) after that
+// label's caption.
+void nameFieldsAfterLabels(QWidget *form);
+
+// Gives `label` a new caption and renames its field to match, so that a
+// screen reader says what the user sees.
+void setCaption(QLabel *label, const QString &caption);
 
 } // namespace FormSupport
 

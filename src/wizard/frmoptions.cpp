@@ -25,6 +25,11 @@ frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
     FramePropertyPages = {ui->FramePropertyPages_0, ui->FramePropertyPages_1,
                           ui->FramePropertyPages_2, ui->FramePropertyPages_3};
 
+    // A screen reader names each field by its caption; the captions change
+    // with the kind of analysis, so every relabelling goes through
+    // FormSupport::setCaption.
+    FormSupport::nameFieldsAfterLabels(this);
+
     for (int i = 0; i < ui->ComboSicherheitswahrscheinlichkeit->count(); ++i) {
         QComboBox *combo = ui->ComboSicherheitswahrscheinlichkeit;
         combo->setItemData(i, combo->itemText(i).toInt());
@@ -131,7 +136,7 @@ void frmOptions::SingleObservedValue()
 {
     QString caption = ui->LBeobachteterwert1->text();
     caption.chop(3);
-    ui->LBeobachteterwert1->setText(caption + QLatin1Char(':'));
+    FormSupport::setCaption(ui->LBeobachteterwert1, caption + QLatin1Char(':'));
     ui->LBeobachteterwert2->setEnabled(false);
     ui->TBBeobachteterwert2->setEnabled(false);
 }
@@ -140,7 +145,7 @@ void frmOptions::SingleReliability()
 {
     QString caption = ui->LReliabilitaet1->text();
     caption.chop(3);
-    ui->LReliabilitaet1->setText(caption + QLatin1Char(':'));
+    FormSupport::setCaption(ui->LReliabilitaet1, caption + QLatin1Char(':'));
     ui->LReliabilitaet2->setEnabled(false);
     ui->TBReliabilitaet2->setEnabled(false);
 }
@@ -240,9 +245,9 @@ void frmOptions::applyMethodRule()
 
 void frmOptions::applyTimeLabels()
 {
-    ui->LBeobachteterwert1->setText(QStringLiteral("Wert Zeitpunkt 1: "));
-    ui->LBeobachteterwert2->setText(QStringLiteral("Wert Zeitpunkt 2: "));
-    ui->LStandardabweichung->setText(QStringLiteral("Standardabweichung Norm: "));
+    FormSupport::setCaption(ui->LBeobachteterwert1, QStringLiteral("Wert Zeitpunkt 1: "));
+    FormSupport::setCaption(ui->LBeobachteterwert2, QStringLiteral("Wert Zeitpunkt 2: "));
+    FormSupport::setCaption(ui->LStandardabweichung, QStringLiteral("Standardabweichung Norm: "));
 }
 
 void frmOptions::applyArrivalRules()
@@ -272,18 +277,25 @@ void frmOptions::updateStanineHint()
     if (!objTip)
         return;
     objTip->Destroy();
+    // A screen reader does not see the balloon; the field describes the
+    // hint for as long as the balloon is attached to it.
+    ui->TBReliabilitaet1->setAccessibleDescription(QString());
     if (!ui->OptionStaine->isChecked())
         return;
-    objTip->setTitle(QStringLiteral("Hinweis"));
-    objTip->setTipText(QStringList{
+    const QString title = QStringLiteral("Hinweis");
+    const QStringList lines{
         QStringLiteral("Stanine-Werte sind eine nicht lineare Transformation der Rohwerte."),
         QStringLiteral("Die Reliabilität, die Sie hier eingeben, muss anhand von Stanine-Werten "
                        "geschätzt worden sein."),
         QStringLiteral("Ist dies nicht der Fall, ist die Reliabilitätsschätzung nicht korrekt."),
         QStringLiteral("Verwenden sie in einem solchen Fall Rohwerte zur Berechnung des "
                        "Konfidenzintervalls, wenn dies möglich ist."),
-    }.join(QStringLiteral("\r\n")));
+    };
+    objTip->setTitle(title);
+    objTip->setTipText(lines.join(QStringLiteral("\r\n")));
     objTip->Create(ui->TBReliabilitaet1);
+    ui->TBReliabilitaet1->setAccessibleDescription(title + QStringLiteral(": ")
+                                                   + lines.join(QLatin1Char(' ')));
 }
 
 Calculation::ScoreKind frmOptions::selectedScoreKind() const

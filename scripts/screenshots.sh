@@ -1,26 +1,41 @@
 #!/usr/bin/env bash
-# Drives the desktop program with the keyboard alone under a virtual X server
-# and saves a picture of every window and wizard page in docs/screenshots/.
+# Drives the desktop program with the keyboard (and, for the balloon, the
+# pointer) under a virtual X server and saves a picture of every window and
+# wizard page: the main window, the help window, all pages of all four
+# analyses, each analysis with the worked example of the help and its result,
+# two result blocks, and the Stanine balloon.
 #
-#   scripts/screenshots.sh BUILD_DIR
+#   scripts/screenshots.sh BUILD_DIR [SCALE]
 #
-# Builds nothing: BUILD_DIR must already hold the program Zentu. Needs xvfb,
-# xauth, imagemagick and xdotool; openbox, when installed, draws the window
-# frames and gives each new window the keyboard focus as a desktop would.
+# SCALE is the factor by which the program scales its windows
+# (QT_SCALE_FACTOR), 1 when left out. Pictures at scale 1 go to
+# docs/screenshots/, at any other scale to docs/screenshots/scale<SCALE>/.
+#
+# Builds nothing: BUILD_DIR must already hold the program Zentu (and
+# Zentu.qch for the help window). Needs xvfb, xauth, imagemagick and xdotool;
+# openbox, when installed, draws the window frames and gives each new window
+# the keyboard focus as a desktop would.
 set -euo pipefail
 
 ZENTU_ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${1:?usage: scripts/screenshots.sh BUILD_DIR}
+BUILD_DIR=${1:?usage: scripts/screenshots.sh BUILD_DIR [SCALE]}
 BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+SCALE=${2:-1}
 [ -x "$BUILD_DIR/Zentu" ] || { echo "$BUILD_DIR/Zentu not found: build the program first" >&2; exit 1; }
+[[ "$SCALE" =~ ^[1-4](\.[0-9]+)?$ ]] || { echo "SCALE must be a number from 1 to 4, not \"$SCALE\"" >&2; exit 2; }
 
 if [ -z "${ZENTU_SCREENSHOT_SERVER:-}" ]; then
-    exec env ZENTU_SCREENSHOT_SERVER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$BUILD_DIR"
+    # A screen that holds the help window, the largest one, at this scale.
+    screen=$(awk -v s="$SCALE" 'BEGIN { printf "%dx%d", 1300 * s, 1024 * s }')
+    exec env ZENTU_SCREENSHOT_SERVER=1 xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$BUILD_DIR" "$SCALE"
 fi
 
-OUT="$ZENTU_ROOT/docs/screenshots"
+if [ "$SCALE" = 1 ]; then
+    OUT="$ZENTU_ROOT/docs/screenshots"
+else
+    OUT="$ZENTU_ROOT/docs/screenshots/scale$SCALE"
+fi
 mkdir -p "$OUT"
-rm -f "$OUT"/*.png
 
 pids=()
 cleanup() {
@@ -36,10 +51,10 @@ if command -v openbox >/dev/null; then
 fi
 
 # German texts and a decimal comma, as the program's users see it.
-LANG=de_DE.UTF-8 LC_ALL= LC_NUMERIC= "$BUILD_DIR/Zentu" >/dev/null 2>&1 &
+LANG=de_DE.UTF-8 LC_ALL= LC_NUMERIC= QT_SCALE_FACTOR="$SCALE" "$BUILD_DIR/Zentu" >/dev/null 2>&1 &
 pids+=($!)
 
-# Waits until a window with exactly this title is shown.
+# Waits until a window whose title matches this pattern is shown.
 wait_window() {
     local title=$1 i
     for i in $(seq 100); do
@@ -74,19 +89,52 @@ type_text() {
     sleep 0.2
 }
 
+# Replaces the text of the focused field.
+fill() {
+    key ctrl+a
+    type_text "$1"
+}
+
 # The whole screen, trimmed to the windows on it.
 shot() {
     sleep 0.3
     import -window root png:- | convert - -trim +repage "$OUT/$1.png"
-    echo "saved docs/screenshots/$1.png"
+    echo "saved ${OUT#"$ZENTU_ROOT"/}/$1.png"
+}
+
+# Rests the pointer on a point of a window, given in the window's own
+# unscaled pixels, as laid out in its form.
+point_at() {
+    local title=$1 x=$2 y=$3 window
+    window=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+    xdotool mousemove --window "$window" \
+        "$(awk -v v="$x" -v s="$SCALE" 'BEGIN { printf "%d", v * s }')" \
+        "$(awk -v v="$y" -v s="$SCALE" 'BEGIN { printf "%d", v * s }')"
 }
 
 MAIN="Programm zur Psychometrischen Einzelfalldiagnostik"
 WIZARD="Optionen"
 RESULT="Berechnugsergebnis"
+HELP="Zentu .* Hilfe"
 
 wait_window "$MAIN"
 shot 01-hauptform
+
+# F1 in the main window opens the help at its start page.
+if [ -f "$BUILD_DIR/Zentu.qch" ]; then
+    key F1
+    wait_window "$HELP"
+    sleep 0.5
+    shot help
+    key alt+F4
+    wait_gone "$HELP"
+fi
+
+# The values of the help's worked examples, in the order of the enabled
+# fields: KI with a single value and reliability, KD1P with two of each
+# (method "messfehlerkritisch"), KD2P with two values and one reliability,
+# RCI on the T scale with two values and one reliability.
+examples=("70 0,90" "120 95 0,90 0,80" "110 95 0,9" "40 55 0,90")
 
 # Every page of every kind. The main window's focus starts on the first
 # analysis button; Tab moves to the next one after each wizard closes.
@@ -98,37 +146,64 @@ for index in 0 1 2 3; do
     if [ "$index" -le 1 ]; then first=0; else first=1; fi
     for page in $(seq "$first" 3); do
         shot "wizard-$kind-page$page"
+        # RCI example: T scores; from "IQ-Wert" two steps up.
+        if [ "$kind" = rci ] && [ "$page" = 2 ]; then
+            key Up Up
+        fi
         # Enter presses Weiter on the pages before the last.
         [ "$page" -lt 3 ] && key Return
     done
+
+    # The example: the focus is in the first field, Tab skips greyed fields.
+    read -r -a values <<<"${examples[$index]}"
+    for v in "${!values[@]}"; do
+        [ "$v" -gt 0 ] && key Tab
+        fill "${values[$v]}"
+    done
+    shot "wizard-$kind-values"
+    key alt+b
+    wait_window "$RESULT"
+    shot "result-$kind"
     if [ "$kind" = rci ]; then
         break
     fi
+    # Esc is "Schliessen": the report and the wizard close.
     key Escape
+    wait_gone "$RESULT"
     wait_gone "$WIZARD"
     key Tab
 done
 
-# Still in the RCI wizard, on the values page with the focus in the first
-# field: two calculations, the second after "Werte ändern".
-key ctrl+a; type_text "94"
-key Tab ctrl+a; type_text "108"
-key Tab ctrl+a; type_text "0,89"
-key alt+b
-wait_window "$RESULT"
-shot result-one-block
-# From the report, Tab reaches "Werte ändern"; Enter presses it.
+# From the RCI report, Tab reaches "Werte ändern"; Enter presses it. A
+# second run with another value at time 2 adds a second block.
 key Tab Return
 wait_gone "$RESULT"
 key alt+z
 key alt+w
-key ctrl+a; type_text "96"
+key Tab
+fill "47"
 key alt+b
 wait_window "$RESULT"
 shot result-two-blocks
-# Esc is "Schliessen": the report and the wizard close.
 key Escape
 wait_gone "$RESULT"
 wait_gone "$WIZARD"
 sleep 1
 shot 99-hauptform-again
+
+# The Stanine balloon: KI with Stanine scores, the pointer resting on the
+# first reliability field. The focus is back on the RCI button.
+key shift+Tab shift+Tab shift+Tab
+key Return
+wait_window "$WIZARD"
+key Return
+key Return
+# From "IQ-Wert" three steps up to "Stanine-Wert".
+key Up Up Up
+key Return
+# The field's middle: page at 8, 48; field at 216, 88, 89 x 25.
+point_at "$WIZARD" 268 148
+sleep 1.5
+shot balloon
+key Escape
+wait_gone "$WIZARD"

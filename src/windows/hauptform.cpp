@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QShortcut>
+#include <QWindow>
 #include <QStringList>
 
 // The picture and icons live in a resource of this static library, which the
@@ -33,12 +34,14 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(475, 421);
 
+    // Every drawn size, so that a scaled screen gets its icon from a bigger
+    // drawing rather than from an enlarged small one.
     QIcon icon;
-    for (const char *size : {"16", "32", "48", "256"})
+    for (const char *size : {"16", "32", "48", "64", "128", "256"})
         icon.addFile(QStringLiteral(":/zentu/icons/zentu-%1.png").arg(QLatin1String(size)));
     setWindowIcon(icon);
 
-    ui->Image1->setPixmap(QPixmap(QStringLiteral(":/zentu/zentu.jpg")));
+    updatePicture();
     ui->LCopyright->setText(QStringLiteral("© 2026 Zentu-Entwicklerteam\nAlle Rechte vorbehalten."));
 
     // Help is decided once, at start; a file added or removed later is not
@@ -67,6 +70,38 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
 }
 
 HauptForm::~HauptForm() = default;
+
+void HauptForm::updatePicture()
+{
+    // The picture comes in two resolutions; the "@2x" file carries a device
+    // pixel ratio of 2 by its name and shows at the small one's size. At
+    // ratio 1 and 2 a file is shown pixel for pixel; at any other ratio the
+    // large drawing is resampled once, smoothly, to the screen's pixels
+    // rather than stretched by the label at each paint.
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap current = ui->Image1->pixmap();
+    if (!current.isNull() && qFuzzyCompare(current.devicePixelRatio(), ratio))
+        return;
+    QPixmap picture(ratio > 1 ? QStringLiteral(":/zentu/zentu@2x.jpg")
+                              : QStringLiteral(":/zentu/zentu.jpg"));
+    if (ratio > 1 && !qFuzzyCompare(ratio, picture.devicePixelRatio())) {
+        const QSize pixels = (picture.deviceIndependentSize() * ratio).toSize();
+        picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(ratio);
+    }
+    ui->Image1->setPixmap(picture);
+}
+
+void HauptForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updatePicture();
+    // A window moved to a screen with another scale gets the picture anew.
+    if (QWindow *window = windowHandle(); window && !m_watchingScreen) {
+        m_watchingScreen = true;
+        connect(window, &QWindow::screenChanged, this, &HauptForm::updatePicture);
+    }
+}
 
 QString HauptForm::versionText(int major, int minor)
 {

@@ -47,8 +47,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void updatePicture();
     void openWizard(int wType);
     void helpOpenTopic(const QString &topic);
     void helpOpenContext(int contextId);
@@ -57,4 +59,5 @@ private:
     std::unique_ptr<Ui::HauptForm> ui;
     int m_helpContextId = 0;
     HelpSystem *m_help = nullptr;
+    bool m_watchingScreen = false;
 };

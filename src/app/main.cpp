@@ -1,3 +1,4 @@
+#include "benchhook.h"
 #include "formsupport.h"
 #include "hauptform.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    BenchHook::installIfRequested();
     QApplication::setApplicationName(QStringLiteral("Zentu"));
     // Matches the installed desktop entry, so desktops show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zentu"));

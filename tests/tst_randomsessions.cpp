@@ -741,10 +741,10 @@ private:
     {
         const Model &m = m_model;
         const QString text = form->findChild<QPlainTextEdit *>("TBErgebnis")->toPlainText();
-        m_coverage->longestReport = qMax(m_coverage->longestReport, int(blockNumbers(text).size()));
 
         // Numbered 1, 2, 3 ... without gaps, the last one this run's.
         const QList<int> numbers = blockNumbers(text);
+        m_coverage->longestReport = qMax(m_coverage->longestReport, int(numbers.size()));
         QList<int> expectedNumbers;
         for (int n = 1; n <= m.counter; ++n)
             expectedNumbers << n;

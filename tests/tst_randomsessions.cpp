@@ -453,11 +453,7 @@ private:
     bool next()
     {
         // The access key also works where the button is disabled: it must do
-        // nothing there. The mouse only clicks enabled buttons. In a text box
-        // Qt types the letter of an Alt key that no button takes (see
-        // accessKeyOfDisabledButtonInTextBox), so that case is left out here.
-        if (!m_ui->next->isEnabled() && qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            return back();
+        // nothing there, in a text box too. The mouse only clicks enabled buttons.
         const bool withKey = chance(4) || !m_ui->next->isEnabled();
         action(withKey ? QStringLiteral("Alt+W") : QStringLiteral("Weiter"));
         if (withKey) {
@@ -916,7 +912,6 @@ private slots:
         timer.start();
         QTest::mouseClick(m_main->findChild<QPushButton *>("BtnKonfidenzintervall"), Qt::LeftButton);
         QVERIFY(reached);
-        QEXPECT_FAIL("", "Qt on X11 types the letter of an Alt key that no shortcut takes", Continue);
         QCOMPARE(text, QString("0"));
     }
 

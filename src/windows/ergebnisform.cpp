@@ -102,6 +102,8 @@ bool ErgebnisForm::eventFilter(QObject *watched, QEvent *event)
 {
     // In the report, as in any multi-line box of a dialog with a default
     // button, Enter presses that button; Ctrl+Enter starts a new line.
+    if (watched == ui->TBErgebnis && FormSupport::isUnclaimedAltKey(event))
+        return true;
     if (watched == ui->TBErgebnis && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

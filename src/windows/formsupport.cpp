@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -39,6 +40,15 @@ void showMessage(QWidget *parent, const QString &text)
     if (owner)
         box.setWindowModality(Qt::WindowModal);
     box.exec();
+}
+
+bool isUnclaimedAltKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
+        && !key->text().isEmpty();
 }
 
 void centreOnScreen(QWidget *window)

@@ -24,6 +24,11 @@ QString applicationTitle();
 // window. Returns when the user has closed it.
 void showMessage(QWidget *parent, const QString &text);
 
+// An Alt+letter key press that no access key took (the button it names is
+// disabled, or there is none). A text box would type the letter; the forms
+// drop such keys instead.
+bool isUnclaimedAltKey(const QEvent *event);
+
 // Moves a top-level window so that it is centred on its screen.
 void centreOnScreen(QWidget *window);
 

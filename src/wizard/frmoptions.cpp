@@ -50,9 +50,20 @@ frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
         if (m_main)
             m_main->ShowHelpContext(m_helpContextId);
     });
+
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
 }
 
 frmOptions::~frmOptions() = default;
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt+W on the values page, where Weiter is disabled, must not type a "w".
+    if (FormSupport::isUnclaimedAltKey(event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
 
 void frmOptions::setVisible(bool visible)
 {

@@ -41,8 +41,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # Qt libraries come from the shared-library scan; Qt Help reads .qch files through
-# the SQLite driver, and the German texts of standard buttons come with the translations.
+# the SQLite driver, the German texts of standard buttons come with the translations,
+# and the forms are laid out for the narrow Liberation face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n, qt6-qpa-plugins, fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -22,7 +22,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libqt6widgets6 libqt6help6 libqt6sql6-sqlite qt6-translations-l10n qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6help6 libqt6sql6-sqlite qt6-translations-l10n qt6-qpa-plugins fonts-liberation; do
     grep -q "$dep" <<<"$depends" || fail "missing dependency $dep"
 done
 apt-get install --simulate --no-install-recommends "$deb" >/dev/null 2>&1 || fail "apt cannot satisfy the dependencies"

@@ -234,6 +234,16 @@ private slots:
                                      "TBBeobachteterwert2"}));
     }
 
+    // Arriving at the values page, the first field's "0" is selected, so that
+    // typing replaces it.
+    void typingOnArrivalReplacesPreset()
+    {
+        open(Calculation::KI);
+        toPage(3);
+        QTest::keyClicks(QApplication::focusWidget(), "110");
+        QCOMPARE(get<QLineEdit>("TBBeobachteterwert1")->text(), QStringLiteral("110"));
+    }
+
     // At the program font every caption fits its control, also the ones
     // that the field rules put in.
     void captionsFit_data()

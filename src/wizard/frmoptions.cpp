@@ -209,6 +209,9 @@ void frmOptions::goNext()
     case 3:
         ui->cmdFinish->setDefault(true);
         ui->TBBeobachteterwert1->setFocus();
+        // As when tabbing into a field: typing replaces the preset "0"
+        // instead of making it "0110".
+        ui->TBBeobachteterwert1->selectAll();
         break;
     default:
         break;

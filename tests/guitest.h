@@ -1,7 +1,14 @@
 #pragma once
 
-// Helpers shared by the desktop-program tests: answering modal windows from a
-// timer while the code under test sits in their exec().
+// Helpers shared by the desktop-program tests: the program's start-up, a main
+// window without help and the wizard over it, finding controls by name, and
+// answering modal windows from a timer while the code under test sits in
+// their exec().
+
+#include "ctooltip.h"
+#include "formsupport.h"
+#include "frmoptions.h"
+#include "hauptform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,12 +19,116 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
 namespace GuiTest {
+
+// What the program sets up before its first window: the name that titles its
+// message boxes, and the font its forms are laid out for.
+inline void startLikeTheProgram()
+{
+    QApplication::setApplicationName(QStringLiteral("Zentu"));
+    FormSupport::installProgramFont();
+}
+
+// The control `name` of `window`. A missing one means the form itself has
+// changed: the run stops here rather than crash later on a null pointer.
+template <class T = QWidget>
+T *control(const QObject *window, const QString &name)
+{
+    T *widget = window->findChild<T *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+// Shows `window` and waits until it is the active window; false when the
+// platform never makes it so (callers decide whether that fails the test).
+inline bool showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Clicks Weiter or Zurück until the wizard shows `page`.
+inline void toPage(frmOptions *wizard, int page)
+{
+    while (wizard->intCurrentPage < page)
+        control<QPushButton>(wizard, QStringLiteral("cmdNext"))->click();
+    while (wizard->intCurrentPage > page)
+        control<QPushButton>(wizard, QStringLiteral("cmdPrev"))->click();
+}
+
+// The Stanine balloons that exist, shown or not.
+inline QList<TipWindow *> tipWindows()
+{
+    QList<TipWindow *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *tip = qobject_cast<TipWindow *>(w))
+            found << tip;
+    }
+    return found;
+}
+
+// A main window shown for the whole test case, in a program folder of its
+// own that holds no help file, so that Help answers with its message and
+// never opens a viewer. Call showMainWindow() from initTestCase() and delete
+// m_main in cleanupTestCase().
+class MainWindowFixture
+{
+protected:
+    bool showMainWindow()
+    {
+        startLikeTheProgram();
+        if (!m_folder.isValid())
+            return false;
+        m_main = new HauptForm(m_folder.path());
+        m_main->show();
+        return true;
+    }
+
+    QTemporaryDir m_folder;
+    HauptForm *m_main = nullptr;
+};
+
+// One opening of the wizard at a time over that main window, driven through
+// its controls' object names. The test deletes m_wizard after each test.
+class WizardFixture : public MainWindowFixture
+{
+protected:
+    // Tests of focus and keys need the wizard to hold the keyboard; the others
+    // need not wait for the window system.
+    enum class Activation { ShowOnly, WaitUntilActive };
+
+    frmOptions *openWizard(int wType, Activation activation)
+    {
+        m_wizard = new frmOptions(m_main, m_main);
+        m_wizard->WType = wType;
+        if (activation == Activation::ShowOnly)
+            m_wizard->show();
+        else if (!showActive(m_wizard))
+            qWarning("wizard did not become active");
+        return m_wizard;
+    }
+
+    template <class T = QWidget>
+    T *control(const QString &name) const
+    {
+        return GuiTest::control<T>(m_wizard, name);
+    }
+
+    void next() { control<QPushButton>(QStringLiteral("cmdNext"))->click(); }
+    void back() { control<QPushButton>(QStringLiteral("cmdPrev"))->click(); }
+    void toPage(int page) { GuiTest::toPage(m_wizard, page); }
+
+    QPointer<frmOptions> m_wizard;
+};
 
 // Calls `action` once, with the first modal window of type T that becomes
 // visible. Arm it before the call that opens the window.

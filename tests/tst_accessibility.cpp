@@ -3,7 +3,6 @@
 // wizard relabels them), and the picture and the result box say what they are.
 
 #include "ergebnisform.h"
-#include "formsupport.h"
 #include "frmoptions.h"
 #include "guitest.h"
 #include "hauptform.h"
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using GuiTest::whenModal;
@@ -66,49 +64,17 @@ QStringList badNames(QWidget *window)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, private GuiTest::WizardFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder; // a program folder without a help file
-    HauptForm *m_main = nullptr;
-    QPointer<frmOptions> m_wizard;
-
-    frmOptions *open(int wType)
-    {
-        m_wizard = new frmOptions(m_main, m_main);
-        m_wizard->WType = wType;
-        m_wizard->show();
-        return m_wizard;
-    }
-
-    template <class T = QWidget>
-    T *control(const QString &name) const
-    {
-        T *widget = m_wizard->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-
-    void toPage(int page)
-    {
-        while (m_wizard->intCurrentPage < page)
-            control<QPushButton>("cmdNext")->click();
-        while (m_wizard->intCurrentPage > page)
-            control<QPushButton>("cmdPrev")->click();
-    }
+    // Names and descriptions do not depend on the keyboard: no waiting for
+    // the window system.
+    frmOptions *open(int wType) { return openWizard(wType, Activation::ShowOnly); }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
-        QVERIFY(m_folder.isValid());
-        m_main = new HauptForm(m_folder.path());
-        m_main->show();
-    }
+    void initTestCase() { QVERIFY(showMainWindow()); }
 
     void cleanupTestCase() { delete m_main; }
 

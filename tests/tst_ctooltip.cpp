@@ -9,18 +9,11 @@
 #include <QtTest>
 
 #include "ctooltip.h"
+#include "guitest.h"
+
+using GuiTest::tipWindows;
 
 namespace {
-
-QList<TipWindow *> tipWindows()
-{
-    QList<TipWindow *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *tip = qobject_cast<TipWindow *>(w))
-            found << tip;
-    }
-    return found;
-}
 
 // A small window with the control that gets the tip and a neighbour the
 // pointer can move to.

@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using GuiTest::control;
 using GuiTest::MessageBoxes;
+using GuiTest::tipWindows;
+using GuiTest::toPage;
 using GuiTest::whenModal;
 
 namespace {
@@ -28,16 +31,6 @@ namespace {
 QString helpFolder()
 {
     return QFileInfo(QStringLiteral(ZENTU_QCH)).absolutePath();
-}
-
-QList<TipWindow *> tipWindows()
-{
-    QList<TipWindow *> found;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *tip = qobject_cast<TipWindow *>(w))
-            found << tip;
-    }
-    return found;
 }
 
 QList<QWidget *> helpWindows()
@@ -50,24 +43,9 @@ QList<QWidget *> helpWindows()
     return found;
 }
 
-template <class T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 void click(QWidget *window, const char *button)
 {
-    child<QPushButton>(window, button)->click();
-}
-
-void toPage(frmOptions *wizard, int page)
-{
-    while (wizard->intCurrentPage < page)
-        click(wizard, "cmdNext");
+    control<QPushButton>(window, button)->click();
 }
 
 // F1 goes to the active window; the help window takes the activation when
@@ -125,7 +103,7 @@ void TestHelpWiring::stanineHintFollowsTheScoreKind()
         wizard.WType = wType;
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        auto *reliability = child<QLineEdit>(&wizard, "TBReliabilitaet1");
+        auto *reliability = control<QLineEdit>(&wizard, "TBReliabilitaet1");
 
         // Loading makes the balloon object, but no balloon yet.
         QVERIFY(wizard.objTip);
@@ -135,7 +113,7 @@ void TestHelpWiring::stanineHintFollowsTheScoreKind()
 
         // Arrival with Stanine: one balloon, bound to the first reliability field.
         toPage(&wizard, 2);
-        child<QRadioButton>(&wizard, "OptionStaine")->setChecked(true);
+        control<QRadioButton>(&wizard, "OptionStaine")->setChecked(true);
         click(&wizard, "cmdNext");
         QCOMPARE(wizard.intCurrentPage, 3);
         QCOMPARE(tipWindows().size(), 1);
@@ -159,13 +137,13 @@ void TestHelpWiring::stanineHintFollowsTheScoreKind()
         QCOMPARE(tipWindows().size(), 1);
         QVERIFY(!tip->isVisible());
         // IQ and forward: gone.
-        child<QRadioButton>(&wizard, "OptionIQ")->setChecked(true);
+        control<QRadioButton>(&wizard, "OptionIQ")->setChecked(true);
         click(&wizard, "cmdNext");
         QVERIFY(tipWindows().isEmpty());
         QVERIFY(!wizard.objTip->tipWindow());
         // Stanine again: exactly one.
         click(&wizard, "cmdPrev");
-        child<QRadioButton>(&wizard, "OptionStaine")->setChecked(true);
+        control<QRadioButton>(&wizard, "OptionStaine")->setChecked(true);
         click(&wizard, "cmdNext");
         QCOMPARE(tipWindows().size(), 1);
         QCOMPARE(tipWindows().first()->tool(), reliability);

@@ -5,7 +5,6 @@
 
 #include "ctooltip.h"
 #include "ergebnisform.h"
-#include "formsupport.h"
 #include "frmoptions.h"
 #include "guitest.h"
 #include "hauptform.h"
@@ -13,9 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -41,23 +37,17 @@ int largestDifference(const QImage &a, const QImage &b)
 
 } // namespace
 
-class TestHighDpi : public QObject
+class TestHighDpi : public QObject, private GuiTest::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder; // a program folder without a help file
-    HauptForm *m_main = nullptr;
     qreal m_ratio = 1;
 
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
-        QVERIFY(m_folder.isValid());
-        m_main = new HauptForm(m_folder.path());
-        m_main->show();
+        QVERIFY(showMainWindow());
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         m_ratio = m_main->devicePixelRatioF();
         qInfo("device pixel ratio %g", m_ratio);
@@ -125,8 +115,7 @@ private slots:
             frmOptions wizard(m_main, m_main);
             wizard.WType = wType;
             wizard.show();
-            while (wizard.intCurrentPage < wizard.intLastPage)
-                wizard.findChild<QPushButton *>("cmdNext")->click();
+            GuiTest::toPage(&wizard, wizard.intLastPage);
             QCOMPARE(GuiTest::overflowingCaptions(&wizard), QStringList());
         } else {
             ErgebnisForm result(m_main, m_main);

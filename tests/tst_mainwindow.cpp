@@ -30,28 +30,24 @@ private:
     std::unique_ptr<HauptForm> m_main;
 
     template <class T>
-    T *get(const char *name) const
+    T *get(const QString &name) const
     {
-        T *widget = m_main->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return GuiTest::control<T>(m_main.get(), name);
     }
 
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
+        GuiTest::startLikeTheProgram();
         QVERIFY(m_folder.isValid());
     }
 
+    // A fresh main window for each test, holding the keyboard: focus, Tab
+    // and F1 are tested here.
     void init()
     {
         m_main = std::make_unique<HauptForm>(m_folder.path());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QVERIFY(GuiTest::showActive(m_main.get()));
     }
 
     void cleanup() { m_main.reset(); }

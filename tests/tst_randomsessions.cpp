@@ -13,8 +13,8 @@
 #include "calculation.h"
 #include "ctooltip.h"
 #include "ergebnisform.h"
-#include "formsupport.h"
 #include "frmoptions.h"
+#include "guitest.h"
 #include "hauptform.h"
 
 #include <QComboBox>
@@ -119,10 +119,7 @@ struct Controls {
     template <class T>
     T *get(const QString &name) const
     {
-        T *widget = wizard->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
+        return GuiTest::control<T>(wizard, name);
     }
 
     explicit Controls(frmOptions *w)
@@ -841,13 +838,10 @@ private slots:
     void initTestCase()
     {
         s_previousHandler = qInstallMessageHandler(quietMessageHandler);
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
+        GuiTest::startLikeTheProgram();
         QVERIFY(m_folder.isValid());
         m_main = new HauptForm(m_folder.path());
-        m_main->show();
-        QApplication::setActiveWindow(m_main);
-        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QVERIFY(GuiTest::showActive(m_main));
     }
 
     void cleanupTestCase()

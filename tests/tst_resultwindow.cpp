@@ -10,18 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using GuiTest::MessageBoxes;
 
-class TestResultWindow : public QObject
+class TestResultWindow : public QObject, private GuiTest::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder; // a program folder without a help file
-    HauptForm *m_main = nullptr;
     QPointer<ErgebnisForm> m_form;
 
     ErgebnisForm *create()
@@ -31,23 +28,14 @@ private:
     }
     void showActive()
     {
-        m_form->show();
-        QApplication::setActiveWindow(m_form);
-        if (!QTest::qWaitForWindowActive(m_form))
+        if (!GuiTest::showActive(m_form))
             qWarning("result window did not become active");
     }
     QPlainTextEdit *report() const { return m_form->findChild<QPlainTextEdit *>("TBErgebnis"); }
     QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
-        QVERIFY(m_folder.isValid());
-        m_main = new HauptForm(m_folder.path());
-        m_main->show();
-    }
+    void initTestCase() { QVERIFY(showMainWindow()); }
 
     void cleanupTestCase() { delete m_main; }
     void cleanup() { delete m_form; }

@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using GuiTest::MessageBoxes;
@@ -35,48 +34,19 @@ QString message(const QString &name)
 
 } // namespace
 
-class TestWizard : public QObject
+class TestWizard : public QObject, private GuiTest::WizardFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder; // a program folder without a help file
-    HauptForm *m_main = nullptr;
-    QPointer<frmOptions> m_wizard;
+    // Focus, Tab, Enter and access keys are tested here: each opening waits
+    // until the wizard holds the keyboard.
+    frmOptions *open(int wType) { return openWizard(wType, Activation::WaitUntilActive); }
 
-    frmOptions *open(int wType)
-    {
-        m_wizard = new frmOptions(m_main, m_main);
-        m_wizard->WType = wType;
-        m_wizard->show();
-        QApplication::setActiveWindow(m_wizard);
-        if (!QTest::qWaitForWindowActive(m_wizard))
-            qWarning("wizard did not become active");
-        return m_wizard;
-    }
-
-    template <class T>
-    T *get(const QString &name) const
-    {
-        T *widget = m_wizard->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
-    QRadioButton *option(const QString &name) const { return get<QRadioButton>(name); }
-    QLineEdit *box(const QString &field) const { return get<QLineEdit>("TB" + field); }
-    QLabel *label(const QString &field) const { return get<QLabel>("L" + field); }
-
-    void next() { button("cmdNext")->click(); }
-    void back() { button("cmdPrev")->click(); }
-    void toPage(int page)
-    {
-        while (m_wizard->intCurrentPage < page)
-            next();
-        while (m_wizard->intCurrentPage > page)
-            back();
-    }
+    QPushButton *button(const QString &name) const { return control<QPushButton>(name); }
+    QRadioButton *option(const QString &name) const { return control<QRadioButton>(name); }
+    QLineEdit *box(const QString &field) const { return control<QLineEdit>("TB" + field); }
+    QLabel *label(const QString &field) const { return control<QLabel>("L" + field); }
 
     // The index of the only visible page, or -1.
     int visiblePage() const
@@ -132,14 +102,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setApplicationName("Zentu");
-        FormSupport::installProgramFont();
-        QVERIFY(m_folder.isValid());
-        m_main = new HauptForm(m_folder.path());
-        m_main->show();
-    }
+    void initTestCase() { QVERIFY(showMainWindow()); }
 
     void cleanupTestCase() { delete m_main; }
 
@@ -160,7 +123,7 @@ private slots:
         QVERIFY(option("OptionAequivalenzhyptohese")->isChecked());
         QVERIFY(option("OptionZweiseitig")->isChecked());
         QVERIFY(option("OptionIQ")->isChecked());
-        auto *level = get<QComboBox>("ComboSicherheitswahrscheinlichkeit");
+        auto *level = control<QComboBox>("ComboSicherheitswahrscheinlichkeit");
         QVERIFY(!level->isEditable());
         QCOMPARE(level->currentText(), QString("95"));
         QStringList items;
@@ -198,13 +161,13 @@ private slots:
         QCOMPARE(m_wizard->intFirstPage, qint16(firstPage));
         QCOMPARE(m_wizard->intLastPage, qint16(3));
         verifyPage(firstPage, firstPage, firstId);
-        QCOMPARE(QApplication::focusWidget(), get<QWidget>(firstFocus));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(firstFocus));
 
         const char *focusAfterNext[] = {nullptr, "OptionEinseitig", "OptionIQ", "TBBeobachteterwert1"};
         for (int page = firstPage + 1; page <= 3; ++page) {
             next();
             verifyPage(page, firstPage, firstId + 10 * (page - firstPage));
-            QCOMPARE(QApplication::focusWidget(), get<QWidget>(focusAfterNext[page]));
+            QCOMPARE(QApplication::focusWidget(), control<QWidget>(focusAfterNext[page]));
         }
         // Weiter is disabled on the last page; the counter cannot run past it.
         next();
@@ -241,7 +204,7 @@ private slots:
         open(Calculation::KI);
         toPage(3);
         QTest::keyClicks(QApplication::focusWidget(), "110");
-        QCOMPARE(get<QLineEdit>("TBBeobachteterwert1")->text(), QStringLiteral("110"));
+        QCOMPARE(control<QLineEdit>("TBBeobachteterwert1")->text(), QStringLiteral("110"));
     }
 
     // At the program font every caption fits its control, also the ones
@@ -591,7 +554,7 @@ private slots:
         // Back to page 1 for a one-sided test at 90 %, then forward again.
         toPage(1);
         option("OptionEinseitig")->click();
-        get<QComboBox>("ComboSicherheitswahrscheinlichkeit")->setCurrentIndex(2);
+        control<QComboBox>("ComboSicherheitswahrscheinlichkeit")->setCurrentIndex(2);
         toPage(3);
         box("Beobachteterwert1")->setText(secondValue);
         QStringList second = first;

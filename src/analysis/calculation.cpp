@@ -11,10 +11,9 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString NotComputable = QStringLiteral("nicht berechenbar");
 
-// The parsed values of one run.
+// The parsed values of one run, and the critical z for its level.
 struct Values {
     double x1, x2, rel1, rel2, mean, sd, r, z;
-    bool twoSided;
 };
 
 double nanIfNotFinite(double v)
@@ -29,6 +28,8 @@ Verdict verdict(double statistic, bool significant)
     return significant ? Verdict::Yes : Verdict::No;
 }
 
+// A message names the field by its caption less the last character, which
+// drops the colon; the captions that end in a blank (RCI's) keep their colon.
 QString captionName(const QString &caption)
 {
     return caption.left(caption.size() - 1);
@@ -164,7 +165,7 @@ QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &f
         }
         // Two-sided, a difference in either direction counts; one-sided only
         // the expected direction (test 1 above test 2).
-        auto significant = [&](double s) { return v.twoSided ? std::fabs(s) > v.z : s > v.z; };
+        auto significant = [&](double s) { return in.twoSided ? std::fabs(s) > v.z : s > v.z; };
         fig.z1Significant = verdict(fig.z1, significant(fig.z1));
         fig.z2Significant = verdict(fig.z2, significant(fig.z2));
         return QStringLiteral("tau-normierter Messwert Test 1: ") + formatFigure(fig.tau1) + CRLF
@@ -213,7 +214,7 @@ QString reliableChange(const Input &in, const Values &v, Figures &fig)
         body += QStringLiteral("Interpretation: Klinische Signifikanz nicht beurteilbar (RCI nicht berechenbar)");
         break;
     }
-    if (!v.twoSided)
+    if (!in.twoSided)
         body += CRLF + QStringLiteral("Warnung: Bei einseitiger Testung prüfen Sie bitte nach, ob die beobachtete Veränderung der Testwerte (Testzeitpunkt 2 minus ")
             + CRLF + QStringLiteral("Testzeitpunkt 1) wirklich, wie vor der Prüfung auf klinische Signifikanz festgelegt (Verbesserung oder Verschlechterung), ausfällt.")
             + CRLF + QStringLiteral("Nur wenn die erwartete Effektrichtung der beobachteten Effektrichtung entspricht, kann von klinischer Signifikanz gesprochen werden.");
@@ -303,8 +304,7 @@ Result run(const Input &in, int calcNumber)
     QString levelText = in.level;
     const double level = ParseNumber(levelText);
     double lookedUp = level; // CriticalZ rewrites its argument
-    v.twoSided = in.twoSided;
-    v.z = CriticalZ(lookedUp, v.twoSided);
+    v.z = CriticalZ(lookedUp, in.twoSided);
 
     Figures &fig = result.figures;
     fig.mean = v.mean;

@@ -56,6 +56,18 @@ constexpr std::array<double, 100> ZTable = {
     1.959963985, 2.053748911, 2.170090378, 2.326347874, 2.575829304, // 97.5 .. 99.5
 };
 
+// The two z statistics differ only in the variance factor q of the
+// difference: (tau1 - tau2) / (sd * sqrt(q)), guarded alike.
+double standardisedDifference(double tau1, double tau2, double sd, double q)
+{
+    if (q < 0)
+        return Failed;
+    const double d = sd * std::sqrt(q);
+    if (d == 0)
+        return Failed;
+    return (tau1 - tau2) / d;
+}
+
 } // namespace
 
 bool DecimalCommaInUse()
@@ -127,7 +139,7 @@ double SEEstimation(double sd, double rel)
     const double q = rel * (1 - rel);
     if (q < 0)
         return Failed;
-    return sd * std::sqrt(rel * (1 - rel));
+    return sd * std::sqrt(q);
 }
 
 double TrueScoreEstimate(double x, double rel, double mean)
@@ -142,8 +154,7 @@ Interval IntervalAround(double center, double z, double se)
 
 Interval IntervalRegression(double trueScore, double z, double rel, double sd)
 {
-    const double se = SEEstimation(sd, rel);
-    return {trueScore - (z * se), trueScore + (z * se)};
+    return IntervalAround(trueScore, z, SEEstimation(sd, rel));
 }
 
 double SEDifference(double se)
@@ -191,12 +202,7 @@ double ZMeasurement(double tau1, double tau2, double sd, double rel1, double rel
     if (rel2 == 0 || rel1 == 0)
         return Failed;
     const double q = ((1 - rel1) / rel1) + ((1 - rel2) / rel2);
-    if (q < 0)
-        return Failed;
-    const double d = sd * std::sqrt(q);
-    if (d == 0)
-        return Failed;
-    return (tau1 - tau2) / d;
+    return standardisedDifference(tau1, tau2, sd, q);
 }
 
 double ZCorrelation(double tau1, double tau2, double sd, double rel1, double rel2, double r)
@@ -204,12 +210,7 @@ double ZCorrelation(double tau1, double tau2, double sd, double rel1, double rel
     if (rel2 == 0 || rel1 == 0)
         return Failed;
     const double q = ((1 / rel1) + (1 / rel2)) - ((2 * r) / (rel1 * rel2));
-    if (q < 0)
-        return Failed;
-    const double d = sd * std::sqrt(q);
-    if (d == 0)
-        return Failed;
-    return (tau1 - tau2) / d;
+    return standardisedDifference(tau1, tau2, sd, q);
 }
 
 } // namespace StatistikModule

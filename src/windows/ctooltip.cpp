@@ -43,6 +43,24 @@ bool hasIcon(int icon)
     return icon >= 1 && icon <= 3;
 }
 
+// Space between the border and the text: a balloon's rounded corners need more.
+QSize textMargins(bool balloon)
+{
+    return balloon ? QSize(10, 7) : QSize(4, 3);
+}
+
+// The height of the line with the icon and the bold title; 0 without either.
+int headerHeight(int icon, const QString &title, const QFontMetrics &bold)
+{
+    return qMax(hasIcon(icon) ? kIconSize : 0, title.isEmpty() ? 0 : bold.height());
+}
+
+// Where the control is on the screen, to test the pointer against.
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TipWindow
@@ -70,7 +88,7 @@ TipWindow::TipWindow(QWidget *tool, bool balloon, bool centered, int visibleTime
     // for itself.
     m_pointerWatch.setInterval(100);
     connect(&m_pointerWatch, &QTimer::timeout, this, [this] {
-        if (!m_tool || !QRect(m_tool->mapToGlobal(QPoint(0, 0)), m_tool->size()).contains(QCursor::pos())) {
+        if (!m_tool || !globalRect(m_tool).contains(QCursor::pos())) {
             m_hadItsTime = false;
             popDown();
         }
@@ -145,7 +163,7 @@ QSize TipWindow::bodySize() const
         if (hasIcon(m_icon))
             width += kIconSize + (m_title.isEmpty() ? 0 : kIconGap);
         width += bfm.horizontalAdvance(m_title);
-        height = qMax(hasIcon(m_icon) ? kIconSize : 0, m_title.isEmpty() ? 0 : bfm.height());
+        height = headerHeight(m_icon, m_title, bfm);
     }
     if (!m_lines.isEmpty()) {
         if (header)
@@ -154,9 +172,8 @@ QSize TipWindow::bodySize() const
             width = qMax(width, fm.horizontalAdvance(line));
         height += m_lines.size() * fm.lineSpacing();
     }
-    const int mx = m_balloon ? 10 : 4;
-    const int my = m_balloon ? 7 : 3;
-    return QSize(width + 2 * mx, height + 2 * my);
+    const QSize margins = textMargins(m_balloon);
+    return QSize(width + 2 * margins.width(), height + 2 * margins.height());
 }
 
 void TipWindow::popUp()
@@ -170,7 +187,7 @@ void TipWindow::popUp()
     QPoint below;
     QPoint above;
     if (m_centered) {
-        const QRect r(m_tool->mapToGlobal(QPoint(0, 0)), m_tool->size());
+        const QRect r = globalRect(m_tool);
         below = QPoint(r.center().x(), r.bottom() + 1);
         above = QPoint(r.center().x(), r.top());
     } else {
@@ -284,10 +301,9 @@ void TipWindow::paintEvent(QPaintEvent *)
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
-    const int mx = m_balloon ? 10 : 4;
-    const int my = m_balloon ? 7 : 3;
-    int y = my + (m_balloon && m_tailUp ? kTailHeight : 0);
-    const int x = mx;
+    const QSize margins = textMargins(m_balloon);
+    int y = margins.height() + (m_balloon && m_tailUp ? kTailHeight : 0);
+    const int x = margins.width();
 
     QFont bold = font();
     bold.setBold(true);
@@ -297,20 +313,19 @@ void TipWindow::paintEvent(QPaintEvent *)
     p.setPen(fg);
     const bool header = !m_title.isEmpty() || hasIcon(m_icon);
     if (header) {
-        const int headerHeight =
-            qMax(hasIcon(m_icon) ? kIconSize : 0, m_title.isEmpty() ? 0 : bfm.height());
+        const int header = headerHeight(m_icon, m_title, bfm);
         int tx = x;
         if (hasIcon(m_icon)) {
             const QIcon icon = style()->standardIcon(pixmapForIcon(m_icon), nullptr, this);
-            icon.paint(&p, QRect(x, y + (headerHeight - kIconSize) / 2, kIconSize, kIconSize));
+            icon.paint(&p, QRect(x, y + (header - kIconSize) / 2, kIconSize, kIconSize));
             tx += kIconSize + kIconGap;
         }
         if (!m_title.isEmpty()) {
             p.setFont(bold);
-            p.drawText(tx, y + (headerHeight - bfm.height()) / 2 + bfm.ascent(), m_title);
+            p.drawText(tx, y + (header - bfm.height()) / 2 + bfm.ascent(), m_title);
             p.setFont(font());
         }
-        y += headerHeight;
+        y += header;
         if (!m_lines.isEmpty())
             y += kHeaderGap;
     }
@@ -334,7 +349,7 @@ bool TipWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Leave:
         // A tip that appears under the pointer may take the pointer from the
         // control on some window systems; that is no leaving.
-        if (isVisible() && QRect(m_tool->mapToGlobal(QPoint(0, 0)), m_tool->size()).contains(QCursor::pos()))
+        if (isVisible() && globalRect(m_tool).contains(QCursor::pos()))
             break;
         m_hadItsTime = false;
         m_delayTimer.stop();

@@ -100,10 +100,11 @@ void ErgebnisForm::reject()
 
 bool ErgebnisForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // In the report, as in any multi-line box of a dialog with a default
-    // button, Enter presses that button; Ctrl+Enter starts a new line.
+    // An Alt+letter that no button takes would type its letter into the report.
     if (watched == ui->TBErgebnis && FormSupport::isUnclaimedAltKey(event))
         return true;
+    // In the report, as in any multi-line box of a dialog with a default
+    // button, Enter presses that button; Ctrl+Enter starts a new line.
     if (watched == ui->TBErgebnis && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

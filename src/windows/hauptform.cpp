@@ -50,7 +50,6 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
                                                    : programFolder;
     strHelpFile = folder + QStringLiteral("/Zentu.qch");
     blnHelpAvailable = QFileInfo::exists(strHelpFile);
-    m_helpContextId = blnHelpAvailable ? 10000 : 0;
 
     ui->LVersion->setText(versionText(ZENTU_VERSION_MAJOR, ZENTU_VERSION_MINOR));
 
@@ -63,7 +62,7 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
 
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { ShowHelpContext(m_helpContextId); });
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelpContext(helpContextId()); });
 
     ui->BtnKonfidenzintervall->setFocus();
     FormSupport::centreOnScreen(this);
@@ -119,21 +118,20 @@ QString HauptForm::helpMissingText()
 
 void HauptForm::ShowHelp(const QString &strHtmlFilename)
 {
-    const QString topic = strHtmlFilename;
     if (!blnHelpAvailable) {
         // Over the window whose help button asked, which is the modal one if any.
         QWidget *caller = QApplication::activeModalWidget();
         FormSupport::showMessage(caller ? caller : this, helpMissingText());
         return;
     }
-    helpOpenTopic(topic);
+    ensureHelpSystem()->showTopic(strHtmlFilename);
 }
 
 void HauptForm::ShowHelpContext(int contextId)
 {
     if (!blnHelpAvailable || contextId == 0)
         return;
-    helpOpenContext(contextId);
+    ensureHelpSystem()->showContext(contextId);
 }
 
 void HauptForm::openWizard(int wType)
@@ -155,16 +153,6 @@ HelpSystem *HauptForm::ensureHelpSystem()
     if (!m_help)
         m_help = new HelpSystem(strHelpFile, this);
     return m_help;
-}
-
-void HauptForm::helpOpenTopic(const QString &topic)
-{
-    ensureHelpSystem()->showTopic(topic);
-}
-
-void HauptForm::helpOpenContext(int contextId)
-{
-    ensureHelpSystem()->showContext(contextId);
 }
 
 void HauptForm::closeEvent(QCloseEvent *event)

@@ -35,7 +35,7 @@ public:
     void ShowHelpContext(int contextId);
 
     // 10000 when the help file was found, else 0.
-    int helpContextId() const { return m_helpContextId; }
+    int helpContextId() const { return blnHelpAvailable ? 10000 : 0; }
 
     // The caption of the version label: "Version " major "." minor.
     static QString versionText(int major, int minor);
@@ -52,12 +52,9 @@ protected:
 private:
     void updatePicture();
     void openWizard(int wType);
-    void helpOpenTopic(const QString &topic);
-    void helpOpenContext(int contextId);
     HelpSystem *ensureHelpSystem();
 
     std::unique_ptr<Ui::HauptForm> ui;
-    int m_helpContextId = 0;
     HelpSystem *m_help = nullptr;
     bool m_watchingScreen = false;
 };

@@ -32,6 +32,12 @@ namespace {
 // help file that cannot be read.
 const QString kOwnScheme = QStringLiteral("zentuhelp");
 
+// The page shown in place of every topic when the help file cannot be read.
+QUrl unreadablePage()
+{
+    return QUrl(kOwnScheme + QStringLiteral(":unreadable"));
+}
+
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -388,8 +394,7 @@ void HelpSystem::ensureWindow()
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(m_translator.get());
     }
-    const QUrl home = m_engine ? urlForTopic(QString())
-                               : QUrl(kOwnScheme + QStringLiteral(":unreadable"));
+    const QUrl home = m_engine ? urlForTopic(QString()) : unreadablePage();
     m_window = new HelpWindow(m_engine.get(), m_engineError, home);
 }
 
@@ -407,17 +412,13 @@ void HelpSystem::present(const QUrl &url)
 
 void HelpSystem::showTopic(const QString &topic)
 {
-    if (!ensureEngine()) {
-        present(QUrl(kOwnScheme + QStringLiteral(":unreadable")));
-        return;
-    }
-    present(urlForTopic(topic));
+    present(ensureEngine() ? urlForTopic(topic) : unreadablePage());
 }
 
 void HelpSystem::showContext(int contextId)
 {
     if (!ensureEngine()) {
-        present(QUrl(kOwnScheme + QStringLiteral(":unreadable")));
+        present(unreadablePage());
         return;
     }
     const QList<QHelpLink> links = m_engine->documentsForIdentifier(QString::number(contextId));

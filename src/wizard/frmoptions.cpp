@@ -8,6 +8,19 @@
 
 #include <QShortcut>
 
+namespace {
+
+// Where an analysis has only the one field of a pair, its caption loses the
+// number: "Reliabilität 1:" becomes "Reliabilität:".
+void dropFieldNumber(QLabel *label)
+{
+    QString caption = label->text();
+    caption.chop(3);
+    FormSupport::setCaption(label, caption + QLatin1Char(':'));
+}
+
+} // namespace
+
 frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::frmOptions>())
@@ -145,18 +158,14 @@ void frmOptions::Load()
 
 void frmOptions::SingleObservedValue()
 {
-    QString caption = ui->LBeobachteterwert1->text();
-    caption.chop(3);
-    FormSupport::setCaption(ui->LBeobachteterwert1, caption + QLatin1Char(':'));
+    dropFieldNumber(ui->LBeobachteterwert1);
     ui->LBeobachteterwert2->setEnabled(false);
     ui->TBBeobachteterwert2->setEnabled(false);
 }
 
 void frmOptions::SingleReliability()
 {
-    QString caption = ui->LReliabilitaet1->text();
-    caption.chop(3);
-    FormSupport::setCaption(ui->LReliabilitaet1, caption + QLatin1Char(':'));
+    dropFieldNumber(ui->LReliabilitaet1);
     ui->LReliabilitaet2->setEnabled(false);
     ui->TBReliabilitaet2->setEnabled(false);
 }
@@ -233,28 +242,20 @@ void frmOptions::goBack()
 
 void frmOptions::applyMethodRule()
 {
-    if (ui->OptionMSAnalyse->isChecked()) {
-        ui->LKorrelation->setEnabled(true);
-        ui->TBKorrelation->setEnabled(true);
-        ui->LReliabilitaet1->setEnabled(true);
-        ui->TBReliabilitaet1->setEnabled(true);
-        ui->LReliabilitaet2->setEnabled(true);
-        ui->TBReliabilitaet2->setEnabled(true);
-        // The combined analysis has no raw-score variant.
-        ui->OptionRohwert->setEnabled(false);
-        if (ui->OptionRohwert->isChecked())
-            ui->OptionIQ->setChecked(true);
-    } else {
-        ui->OptionRohwert->setEnabled(true);
-        // Only the estimation method ("valenzkritisch") uses the correlation.
-        const bool correlation = !ui->OptionAequivalenzhyptohese->isChecked();
-        ui->LKorrelation->setEnabled(correlation);
-        ui->TBKorrelation->setEnabled(correlation);
-        ui->LReliabilitaet1->setEnabled(true);
-        ui->TBReliabilitaet1->setEnabled(true);
-        ui->LReliabilitaet2->setEnabled(true);
-        ui->TBReliabilitaet2->setEnabled(true);
-    }
+    // The estimation method ("valenzkritisch") and the combined analysis use
+    // the correlation; every method uses both reliabilities.
+    const bool correlation = !ui->OptionAequivalenzhyptohese->isChecked();
+    ui->LKorrelation->setEnabled(correlation);
+    ui->TBKorrelation->setEnabled(correlation);
+    ui->LReliabilitaet1->setEnabled(true);
+    ui->TBReliabilitaet1->setEnabled(true);
+    ui->LReliabilitaet2->setEnabled(true);
+    ui->TBReliabilitaet2->setEnabled(true);
+    // The combined analysis has no raw-score variant.
+    const bool combined = ui->OptionMSAnalyse->isChecked();
+    ui->OptionRohwert->setEnabled(!combined);
+    if (combined && ui->OptionRohwert->isChecked())
+        ui->OptionIQ->setChecked(true);
 }
 
 void frmOptions::applyTimeLabels()

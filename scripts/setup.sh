@@ -11,7 +11,12 @@ ZENTU_PACKAGES=(
     desktop-file-utils appstream dpkg-dev
     clang libclang-rt-14-dev
     libbenchmark-dev
+    locales
 )
+
+# The C library's locales the tests run under: our users' German one and an
+# English one with a decimal point.
+ZENTU_LOCALES=(de_DE.UTF-8 en_US.UTF-8)
 
 zentu_install_packages() {
     local missing=()
@@ -19,16 +24,46 @@ zentu_install_packages() {
     for pkg in "${ZENTU_PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing missing packages: ${missing[*]}"
+        local sudo=()
+        if [ "$(id -u)" -ne 0 ]; then
+            command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; return 1; }
+            sudo=(sudo)
+        fi
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+            return 1
+    fi
+    zentu_generate_locales
+}
+
+# Generates the locales in ZENTU_LOCALES that the C library does not have yet,
+# so that the tests meet the decimal comma where a German user's machine has it
+# (Qt reads LANG by itself, but strtod, printf and friends go by these).
+zentu_generate_locales() {
+    local missing=() loc
+    for loc in "${ZENTU_LOCALES[@]}"; do
+        # locale -a writes de_DE.utf8 for de_DE.UTF-8.
+        locale -a 2>/dev/null | grep -qix "${loc%%.*}.utf-\\?8" || missing+=("$loc")
+    done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    echo "Installing missing packages: ${missing[*]}"
+    echo "Generating missing locales: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; return 1; }
+        command -v sudo >/dev/null || { echo "Need root or sudo to generate: ${missing[*]}" >&2; return 1; }
         sudo=(sudo)
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    for loc in "${missing[@]}"; do
+        # Uncomment the entry Debian ships, or add it where there is none.
+        if grep -qE "^# *${loc//./\\.} UTF-8\$" /etc/locale.gen; then
+            "${sudo[@]}" sed -i -E "s/^# *(${loc//./\\.} UTF-8)\$/\\1/" /etc/locale.gen
+        elif ! grep -qE "^${loc//./\\.} UTF-8\$" /etc/locale.gen; then
+            echo "$loc UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+        fi
+    done
+    "${sudo[@]}" locale-gen >/dev/null
 }
 
 zentu_build() {

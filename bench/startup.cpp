@@ -16,6 +16,7 @@
 // worked.
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,9 @@ bool runOnce(const std::string &program, const char *argument, bool verbose, Run
         std::fprintf(stderr, "%s: did not end cleanly after its report\n", program.c_str());
         return false;
     }
-    run->shownMs = std::strtod(output.c_str() + at + std::strlen("ZENTU_BENCH shown "), nullptr);
+    // from_chars reads a decimal point whatever the C library's locale.
+    const char *figure = output.c_str() + at + std::strlen("ZENTU_BENCH shown ");
+    std::from_chars(figure, output.c_str() + output.size(), run->shownMs);
     run->cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
             + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run->peakKb = usage.ru_maxrss;

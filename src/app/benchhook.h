@@ -7,6 +7,7 @@
 // variable nothing here runs. The minimal window program of the benchmark
 // includes this same header, so both measure alike.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -46,7 +47,10 @@ private:
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long nowNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        std::printf("ZENTU_BENCH shown %.3f ms\n", (nowNs - m_startNs) / 1e6);
+        // QByteArray::number, not printf: the application has set the C
+        // library's locale, and the driver reads a decimal point.
+        const QByteArray line = "ZENTU_BENCH shown " + QByteArray::number((nowNs - m_startNs) / 1e6, 'f', 3) + " ms\n";
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }

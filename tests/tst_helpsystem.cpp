@@ -1,19 +1,27 @@
 // The help viewer on real help files: the program's own Zentu.qch and a
-// two-page fixture whose links, styles and words are known.
+// two-page fixture whose links, styles and words are known. CTest gives the
+// offscreen platform a desktop-sized screen (data/offscreen-screen.json), so
+// that the help window has room beside another window.
 #include <QApplication>
 #include <QDirIterator>
+#include <QFontDatabase>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFragment>
 #include <QtTest>
 
 #include "helpsystem.h"
@@ -62,6 +70,39 @@ QString programHelp()
 
 const QString kFixture = QStringLiteral(ZENTU_TEST_QCH);
 
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A plain window standing in for the wizard or the main window that asks
+// for help: shown, active, with its frame where the window system put it.
+struct Requester {
+    QWidget widget;
+    Requester(const QRect &geometry)
+    {
+        widget.setWindowTitle(QStringLiteral("fragt nach Hilfe"));
+        widget.setGeometry(geometry);
+        widget.show();
+        widget.activateWindow();
+    }
+    bool waitActive() { return QTest::qWaitForWindowActive(&widget); }
+};
+
+// The width the page gives the first picture on it, and the picture's size.
+QSizeF firstImageSize(QTextBrowser *browser)
+{
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                return {image.width(), image.height()};
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestHelpSystem : public QObject
@@ -81,6 +122,15 @@ private slots:
     void contentsIndexAndSearchOpenPages();
     void unreadableHelpFileShowsAPage();
     void nothingIsWrittenOutsideTheTemporaryFolder();
+
+    void placeBeside_data();
+    void placeBeside();
+    void opensBesideTheWindowThatAsked();
+    void opensAtTheRightEdgeWithoutRoomBeside();
+    void keepsItsPlaceAndSizeForTheSession();
+    void picturesFitThePageWidth();
+    void contentsAndPagesShareTheSystemFont();
+    void accessKeysAreUnique();
 };
 
 void TestHelpSystem::nothingIsSetUpBeforeFirstUse()
@@ -396,6 +446,237 @@ void TestHelpSystem::nothingIsWrittenOutsideTheTemporaryFolder()
     }
     // The temporary folder goes with the help system.
     QCOMPARE(filesBelow(sandbox.filePath(QStringLiteral("tmp"))), QStringList());
+}
+
+void TestHelpSystem::placeBeside_data()
+{
+    QTest::addColumn<QRect>("requester");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    const QSize help = HelpSystem::defaultSize(); // 960 x 680
+    const QRect fullHd(0, 0, 1920, 1080);
+
+    QTest::newRow("room on the right: beside it, top aligned")
+        << QRect(100, 100, 500, 400) << fullHd << QRect(QPoint(608, 100), help);
+    QTest::newRow("room only on the left")
+        << QRect(1300, 50, 500, 400) << fullHd << QRect(QPoint(332, 50), help);
+    QTest::newRow("just room on the left")
+        << QRect(968, 0, 600, 400) << fullHd << QRect(QPoint(0, 0), help);
+    QTest::newRow("one pixel short on the left and no room right: right edge")
+        << QRect(967, 0, 600, 400) << fullHd << QRect(QPoint(960, 0), help);
+    QTest::newRow("centred wizard on 1280 x 1024: right edge")
+        << QRect(390, 312, 500, 400) << QRect(0, 0, 1280, 1024) << QRect(QPoint(320, 312), help);
+    QTest::newRow("requester low on the screen: moved up to fit")
+        << QRect(100, 700, 500, 300) << fullHd << QRect(QPoint(608, 400), help);
+    QTest::newRow("requester above the work area: moved down into it")
+        << QRect(100, -50, 500, 300) << QRect(0, 30, 1920, 1050) << QRect(QPoint(608, 30), help);
+    QTest::newRow("screen smaller than the window: shrunk to the screen")
+        << QRect(100, 100, 300, 200) << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("second screen to the right of the first")
+        << QRect(1950, 100, 500, 400) << QRect(1920, 0, 1280, 1024) << QRect(QPoint(2240, 100), help);
+}
+
+void TestHelpSystem::placeBeside()
+{
+    QFETCH(QRect, requester);
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    const QRect placed = HelpSystem::placeBeside(requester, HelpSystem::defaultSize(), available);
+    QCOMPARE(placed, expected);
+    QVERIFY(available.contains(placed));
+}
+
+void TestHelpSystem::opensBesideTheWindowThatAsked()
+{
+    const QRect area = availableArea();
+    if (area.width() < 1400 || area.height() < 720)
+        QSKIP("the screen has no room for the help window beside another window");
+
+    Requester wizard(QRect(area.topLeft() + QPoint(20, 40), QSize(400, 300)));
+    QVERIFY(wizard.waitActive());
+    HelpSystem help(kFixture);
+    help.showContext(20040); // as F1 does: the active window asked
+    QWidget *window = help.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QRect asked = wizard.widget.frameGeometry();
+    const QRect helpFrame = window->frameGeometry();
+    QVERIFY2(!helpFrame.intersects(asked), "the help window hides the window that asked for it");
+    QVERIFY(helpFrame.left() > asked.right());
+    QCOMPARE(helpFrame.top(), asked.top());
+    QCOMPARE(window->size(), HelpSystem::defaultSize());
+    QVERIFY(area.contains(helpFrame));
+}
+
+void TestHelpSystem::opensAtTheRightEdgeWithoutRoomBeside()
+{
+    const QRect area = availableArea();
+    if (area.width() < HelpSystem::defaultSize().width() + 100)
+        QSKIP("the screen is narrower than the help window");
+
+    // A window in the middle, too wide to leave room for help on either side.
+    QRect middle(QPoint(0, 0), QSize(area.width() / 2, 300));
+    middle.moveCenter(area.center());
+    Requester wizard(middle);
+    QVERIFY(wizard.waitActive());
+    HelpSystem help(kFixture);
+    help.showTopic(QString(), &wizard.widget);
+    QVERIFY(QTest::qWaitForWindowExposed(help.window()));
+    const QRect helpFrame = help.window()->frameGeometry();
+    QCOMPARE(helpFrame.right(), area.right());
+    QCOMPARE(helpFrame.top(), wizard.widget.frameGeometry().top());
+    QVERIFY(area.contains(helpFrame));
+}
+
+void TestHelpSystem::keepsItsPlaceAndSizeForTheSession()
+{
+    const QRect area = availableArea();
+    if (area.width() < 1400 || area.height() < 720)
+        QSKIP("the screen has no room for the help window beside another window");
+
+    HelpSystem help(kFixture);
+    {
+        Requester mainWindow(QRect(area.topLeft() + QPoint(20, 40), QSize(400, 300)));
+        QVERIFY(mainWindow.waitActive());
+        help.showTopic(QString());
+    }
+    QWidget *window = help.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The user gives it another size and place ...
+    const QRect chosen(area.topLeft() + QPoint(300, 60), QSize(700, 500));
+    window->setGeometry(chosen);
+    QTRY_COMPARE(window->geometry(), chosen);
+
+    // ... which a request from another window, elsewhere, leaves alone ...
+    Requester wizard(QRect(area.topLeft() + QPoint(area.width() - 450, 300), QSize(400, 300)));
+    QVERIFY(wizard.waitActive());
+    help.showContext(20040);
+    QCOMPARE(window->geometry(), chosen);
+
+    // ... and which survives closing the window.
+    window->close();
+    QVERIFY(!window->isVisible());
+    wizard.widget.activateWindow();
+    QVERIFY(wizard.waitActive());
+    help.showTopic(QStringLiteral("KI_4_Messwerte.htm"));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(help.window(), window);
+    QCOMPARE(window->geometry(), chosen);
+}
+
+void TestHelpSystem::picturesFitThePageWidth()
+{
+    if (programHelp().isEmpty())
+        QSKIP("the program's help file is not built");
+
+    // The chart of the interval interpretations is 720 pixels wide: wider
+    // than the page in a help window of the size it opens with.
+    HelpSystem help(programHelp());
+    help.showTopic(QStringLiteral("KI_5_Interpretationshilfe.htm"));
+    QTextBrowser *browser = browserOf(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help.window()));
+    QVERIFY(browser->viewport()->width() < 720);
+
+    QTRY_VERIFY(firstImageSize(browser).width() < 720);
+    const QSizeF fitted = firstImageSize(browser);
+    QVERIFY(fitted.width() > 0);
+    QVERIFY2(qAbs(fitted.height() / fitted.width() - 290.0 / 720.0) < 0.01, "the picture is distorted");
+    QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+
+    // A wider window gives the picture its own size back, and no wider.
+    help.window()->resize(1600, 800);
+    QTRY_COMPARE(firstImageSize(browser), QSizeF(720, 290));
+    QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+
+    // The next page with the same picture is fitted when it is shown.
+    help.window()->resize(HelpSystem::defaultSize());
+    help.showTopic(QStringLiteral("Allgemein.htm"));
+    help.showTopic(QStringLiteral("KI_5_Interpretationshilfe.htm"));
+    QTRY_VERIFY(firstImageSize(browser).width() < 720);
+    QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestHelpSystem::contentsAndPagesShareTheSystemFont()
+{
+    if (programHelp().isEmpty())
+        QSKIP("the program's help file is not built");
+
+    // The program's windows use a small dialog font of their own.
+    QFont dialogFont(QStringLiteral("Liberation Sans Narrow"));
+    dialogFont.setPointSizeF(8.25);
+    const QFont saved = QApplication::font();
+    QApplication::setFont(dialogFont);
+    auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+
+    HelpSystem help(programHelp());
+    help.showTopic(QStringLiteral("Allgemein.htm"));
+    QWidget *window = help.window();
+    auto *contents = window->findChild<QHelpContentWidget *>();
+    QTextBrowser *browser = browserOf(help);
+    QVERIFY(contents && browser);
+
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QCOMPARE(contents->font().family(), system.family());
+    QCOMPARE(contents->font().pointSizeF(), system.pointSizeF());
+
+    // The running text of a page: the first paragraph after the heading.
+    QTextBlock block = browser->document()->begin();
+    while (block.isValid() && !block.text().startsWith(QStringLiteral("Zentu unterstützt")))
+        block = block.next();
+    QVERIFY2(block.isValid(), "the start page's first paragraph is missing");
+    const QFont text = block.charFormat().font().resolve(browser->document()->defaultFont());
+    QCOMPARE(text.family(), contents->font().family());
+    QCOMPARE(text.pointSizeF(), contents->font().pointSizeF());
+}
+
+void TestHelpSystem::accessKeysAreUnique()
+{
+    HelpSystem help(kFixture);
+    help.showTopic(QString());
+    QWidget *window = help.window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The search line takes the cursor once the search index is built.
+    auto *query = window->findChild<QHelpSearchQueryWidget *>();
+    QTRY_VERIFY_WITH_TIMEOUT(query->isEnabled(), 20000);
+
+    // Every access key of the window: tabs, captions, buttons.
+    QMultiMap<QChar, QString> keys;
+    auto collect = [&keys](const QString &text) {
+        const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (amp >= 0)
+            keys.insert(text.at(amp + 1).toLower(), text);
+    };
+    auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("HelpTabs"));
+    QVERIFY(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        collect(tabs->tabText(i));
+    for (QLabel *label : window->findChildren<QLabel *>())
+        collect(label->text());
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        collect(button->text());
+    for (QAction *action : window->findChildren<QAction *>())
+        collect(action->text());
+    for (QChar key : keys.uniqueKeys()) {
+        QVERIFY2(keys.count(key) == 1,
+                 qPrintable(QStringLiteral("Alt+%1 is taken by: %2").arg(key.toUpper(), QStringList(keys.values(key)).join(QStringLiteral(", ")))));
+    }
+
+    // With real keys: the tabs in turn, from wherever the cursor is.
+    auto altKey = [](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key, Qt::AltModifier);
+    };
+    altKey(Qt::Key_N);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("HelpIndexFilter"));
+    // Alt+S on the index page goes to the search, not to a field of this page.
+    altKey(Qt::Key_S);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QVERIFY(query->isAncestorOf(QApplication::focusWidget()));
+    altKey(Qt::Key_I);
+    QCOMPARE(tabs->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestHelpSystem)

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -12,16 +14,21 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -50,6 +57,14 @@ QString ownPage(const QString &title, const QString &message)
         .arg(escaped(title), message);
 }
 
+// The width a picture was drawn for, kept in its format the first time the
+// picture is fitted, so that a wider window can give it back.
+constexpr int kNaturalWidth = QTextFormat::UserProperty + 1;
+constexpr int kNaturalHeight = QTextFormat::UserProperty + 2;
+
+// Room between the help window and the window that asked for it.
+constexpr int kPlacementGap = 8;
+
 } // namespace
 
 // ------------------------------------------------------------ HelpBrowser
@@ -70,6 +85,9 @@ public:
         // file stay inside it and web links go to the web browser.
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::follow);
+        // Fitting pictures edits the page; that is no step to undo.
+        setUndoRedoEnabled(false);
+        connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::fitImages);
     }
 
     QVariant loadResource(int type, const QUrl &name) override
@@ -87,7 +105,77 @@ public:
         return QTextBrowser::loadResource(type, url);
     }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTextBrowser::resizeEvent(event);
+        fitImages();
+    }
+
 private:
+    // Rich text knows no "max-width: 100%": a picture wider than the page
+    // would push a horizontal scroll bar into every window narrower than the
+    // picture. Each picture is drawn at most as wide as the page, in its own
+    // proportions, and gets its natural size back when the page grows.
+    void fitImages()
+    {
+        QTextDocument *doc = document();
+        const QTextFrameFormat page = doc->rootFrame()->frameFormat();
+        const qreal room = viewport()->width() - page.leftMargin() - page.rightMargin()
+            - 2 * (page.padding() + page.border());
+        if (room <= 0)
+            return;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const qreal blockRoom = room - block.blockFormat().leftMargin()
+                - block.blockFormat().rightMargin() - block.blockFormat().textIndent();
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                QTextImageFormat image = fragment.charFormat().toImageFormat();
+                if (!fragment.charFormat().isImageFormat() || !image.isValid())
+                    continue;
+                if (!image.hasProperty(kNaturalWidth) && !rememberNaturalSize(image))
+                    continue;
+                const qreal naturalWidth = image.doubleProperty(kNaturalWidth);
+                const qreal naturalHeight = image.doubleProperty(kNaturalHeight);
+                const qreal width = qMin(naturalWidth, qMax(blockRoom, 1.0));
+                if (qFuzzyCompare(image.width(), width))
+                    continue;
+                image.setWidth(width);
+                image.setHeight(naturalHeight * width / naturalWidth);
+                QTextCursor cursor(doc);
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                cursor.setCharFormat(image);
+            }
+        }
+    }
+
+    // The size the page asks for, or else the picture's own.
+    bool rememberNaturalSize(QTextImageFormat &image)
+    {
+        QSizeF natural(image.width(), image.height());
+        if (natural.width() <= 0 || natural.height() <= 0) {
+            const QVariant data = document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+            QImage picture = data.value<QImage>();
+            if (picture.isNull())
+                picture = QImage::fromData(data.toByteArray());
+            if (picture.isNull())
+                return false;
+            const QSizeF own = picture.deviceIndependentSize();
+            if (natural.width() <= 0 && natural.height() <= 0)
+                natural = own;
+            else if (natural.width() <= 0)
+                natural.setWidth(own.width() * natural.height() / own.height());
+            else
+                natural.setHeight(own.height() * natural.width() / own.width());
+        }
+        if (natural.isEmpty())
+            return false;
+        image.setProperty(kNaturalWidth, natural.width());
+        image.setProperty(kNaturalHeight, natural.height());
+        return true;
+    }
+
     void follow(const QUrl &link)
     {
         const QUrl url = link.isRelative() ? source().resolved(link) : link;
@@ -146,12 +234,11 @@ public:
         // A help window never keeps the program running, and it belongs to
         // no other window: closing the window that asked for it leaves it open.
         setAttribute(Qt::WA_QuitOnClose, false);
-        resize(960, 680);
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(0, 0), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        // The program's own windows use a small dialog font; help is read at
+        // length, in the desktop's font, and the contents tree, the index
+        // and the pages all share it.
+        setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        resize(HelpSystem::defaultSize());
 
         m_browser = new HelpBrowser(engine, engineError, this);
 
@@ -174,6 +261,16 @@ public:
     }
 
     HelpBrowser *browser() const { return m_browser; }
+
+    // Where the user left the window when it was last closed.
+    QRect lastGeometry() const { return m_lastGeometry; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_lastGeometry = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+        QMainWindow::closeEvent(event);
+    }
 
 private:
     void buildToolBar()
@@ -231,7 +328,9 @@ private:
         // Index with a filter line.
         auto *indexPage = new QWidget(tabs);
         auto *indexLayout = new QVBoxLayout(indexPage);
-        auto *indexLabel = new QLabel(QStringLiteral("&Suchbegriff:"), indexPage);
+        // Alt+S belongs to the search tab, visible beside this page: the
+        // line has an access key of its own.
+        auto *indexLabel = new QLabel(QStringLiteral("Such&begriff:"), indexPage);
         auto *filter = new QLineEdit(indexPage);
         filter->setObjectName(QStringLiteral("HelpIndexFilter"));
         filter->setClearButtonEnabled(true);
@@ -297,6 +396,7 @@ private:
     QHelpEngine *m_engine;
     QUrl m_home;
     HelpBrowser *m_browser = nullptr;
+    QRect m_lastGeometry;
 };
 
 // ------------------------------------------------------------- HelpSystem
@@ -320,6 +420,24 @@ HelpSystem::~HelpSystem()
 QString HelpSystem::startPage()
 {
     return QStringLiteral("Allgemein.htm");
+}
+
+QSize HelpSystem::defaultSize()
+{
+    return {960, 680};
+}
+
+QRect HelpSystem::placeBeside(const QRect &requester, const QSize &size, const QRect &available)
+{
+    QRect frame(QPoint(0, 0), size.boundedTo(available.size()));
+    if (requester.right() + kPlacementGap + frame.width() <= available.right())
+        frame.moveLeft(requester.right() + 1 + kPlacementGap);
+    else if (requester.left() - kPlacementGap - frame.width() >= available.left())
+        frame.moveRight(requester.left() - 1 - kPlacementGap);
+    else
+        frame.moveRight(available.right());
+    frame.moveTop(qBound(available.top(), requester.top(), available.bottom() + 1 - frame.height()));
+    return frame;
 }
 
 bool HelpSystem::ensureEngine()
@@ -398,9 +516,45 @@ void HelpSystem::ensureWindow()
     m_window = new HelpWindow(m_engine.get(), m_engineError, home);
 }
 
-void HelpSystem::present(const QUrl &url)
+void HelpSystem::placeWindow(QWidget *requester)
+{
+    if (!requester) {
+        QWidget *active = QApplication::activeWindow();
+        if (active != m_window)
+            requester = active;
+    }
+    if (requester)
+        requester = requester->window();
+    const QScreen *screen = requester ? requester->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The frame is not known before the window is shown; the requester's
+    // frame is the best guess for it.
+    const QSize frameExtra = requester && requester->isVisible()
+        ? requester->frameGeometry().size() - requester->geometry().size()
+        : QSize(0, 0);
+    QRect frame;
+    if (requester && requester->isVisible()) {
+        frame = placeBeside(requester->frameGeometry(), m_window->size() + frameExtra, available);
+    } else {
+        frame = QRect(QPoint(0, 0), (m_window->size() + frameExtra).boundedTo(available.size()));
+        frame.moveCenter(available.center());
+    }
+    m_window->resize(frame.size() - frameExtra);
+    m_window->move(frame.topLeft());
+}
+
+void HelpSystem::present(const QUrl &url, QWidget *requester)
 {
     ensureWindow();
+    if (!m_placed) {
+        placeWindow(requester);
+        m_placed = true;
+    } else if (!m_window->isVisible() && m_window->lastGeometry().isValid()) {
+        // Some window managers forget where a closed window was.
+        m_window->setGeometry(m_window->lastGeometry());
+    }
     m_window->browser()->setSource(url);
     if (m_window->isMinimized())
         m_window->showNormal();
@@ -410,27 +564,27 @@ void HelpSystem::present(const QUrl &url)
     m_window->activateWindow();
 }
 
-void HelpSystem::showTopic(const QString &topic)
+void HelpSystem::showTopic(const QString &topic, QWidget *requester)
 {
-    present(ensureEngine() ? urlForTopic(topic) : unreadablePage());
+    present(ensureEngine() ? urlForTopic(topic) : unreadablePage(), requester);
 }
 
-void HelpSystem::showContext(int contextId)
+void HelpSystem::showContext(int contextId, QWidget *requester)
 {
     if (!ensureEngine()) {
-        present(unreadablePage());
+        present(unreadablePage(), requester);
         return;
     }
     const QList<QHelpLink> links = m_engine->documentsForIdentifier(QString::number(contextId));
     if (!links.isEmpty()) {
-        present(links.first().url);
+        present(links.first().url, requester);
         return;
     }
     QUrl missing;
     missing.setScheme(kOwnScheme);
     missing.setPath(QStringLiteral("context"));
     missing.setQuery(QString::number(contextId));
-    present(missing);
+    present(missing, requester);
 }
 
 void HelpSystem::closeAll()

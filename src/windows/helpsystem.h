@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -26,10 +27,12 @@ public:
     ~HelpSystem() override;
 
     // Opens the help window at a topic file ("KI_4_Messwerte.htm"); the empty
-    // name opens the start page.
-    void showTopic(const QString &topic);
+    // name opens the start page. The first time, the window opens beside the
+    // window that asked for it (by default the active window); after that it
+    // keeps the size and place the user gave it until the program ends.
+    void showTopic(const QString &topic, QWidget *requester = nullptr);
     // Opens the help window at the page whose keyword carries this id.
-    void showContext(int contextId);
+    void showContext(int contextId, QWidget *requester = nullptr);
     // Closes every help window this object opened.
     void closeAll();
 
@@ -43,12 +46,20 @@ public:
     QHelpEngine *engine() const { return m_engine.get(); }
 
     static QString startPage();
+    // The help window's size when it first opens.
+    static QSize defaultSize();
+    // Where a window of frame size `size` goes beside the frame `requester`
+    // within the screen area `available`: to its right where there is room,
+    // else to its left, else at the area's right edge; never taller or wider
+    // than the area, top aligned with the requester as far as the area allows.
+    static QRect placeBeside(const QRect &requester, const QSize &size, const QRect &available);
 
 private:
     bool ensureEngine();
     void ensureWindow();
     QUrl urlForTopic(const QString &topic) const;
-    void present(const QUrl &url);
+    void present(const QUrl &url, QWidget *requester);
+    void placeWindow(QWidget *requester);
 
     QString m_qchFile;
     std::unique_ptr<QTemporaryDir> m_tempDir; // outlives the engine below
@@ -59,5 +70,6 @@ private:
     QString m_virtualFolder;
     QHash<QString, QUrl> m_files; // lower-case file name -> page
     QPointer<HelpWindow> m_window;
+    bool m_placed = false;
     std::unique_ptr<QTranslator> m_translator;
 };

@@ -1,0 +1,83 @@
+#include "clinicalsignificance.h"
+
+#include "statistikmodule.h"
+
+#include <cmath>
+
+namespace ClinicalSignificance {
+
+namespace {
+
+bool validSample(double mean, double sd)
+{
+    return std::isfinite(mean) && std::isfinite(sd) && sd > 0;
+}
+
+// Signed distance beyond the cut-off toward the functional side.
+double beyond(double score, double cut, Richtung richtung)
+{
+    return richtung == Richtung::Hoch ? score - cut : cut - score;
+}
+
+} // namespace
+
+double cutOff(Kriterium kriterium, Richtung richtung, const Normen &n)
+{
+    // +1 when the functional side lies above.
+    const double toward = richtung == Richtung::Hoch ? 1 : -1;
+    switch (kriterium) {
+    case Kriterium::A:
+        if (!validSample(n.mKlinisch, n.sdKlinisch))
+            return None;
+        return n.mKlinisch + toward * 2 * n.sdKlinisch;
+    case Kriterium::B:
+        if (!validSample(n.mGesund, n.sdGesund))
+            return None;
+        return n.mGesund - toward * 2 * n.sdGesund;
+    case Kriterium::C:
+        if (!validSample(n.mKlinisch, n.sdKlinisch) || !validSample(n.mGesund, n.sdGesund))
+            return None;
+        // Each mean is weighted by the other sample's SD, so the cut-off
+        // sits the same number of own SDs from either mean.
+        return (n.sdKlinisch * n.mGesund + n.sdGesund * n.mKlinisch) / (n.sdKlinisch + n.sdGesund);
+    }
+    return None;
+}
+
+Result classify(const Input &in)
+{
+    using namespace StatistikModule;
+    Result r;
+    if (!std::isfinite(in.wert1) || !std::isfinite(in.wert2) || !std::isfinite(in.grenzwert)
+        || !validSample(0, in.sd) || !(in.reliabilitaet >= 0 && in.reliabilitaet < 1))
+        return r;
+    double level = in.niveau; // CriticalZ rewrites its argument
+    const double z = CriticalZ(level, in.zweiseitig);
+    if (std::fabs(z) == NoTableRow)
+        return r;
+
+    // The same formulas and comparison as the RCI analysis.
+    r.zKritisch = z;
+    r.differenz = in.wert2 - in.wert1;
+    r.seMessfehler = SEMeasurement(in.sd, in.reliabilitaet);
+    r.seDifferenz = SEDifference(r.seMessfehler);
+    // No index when the standard error vanishes or the quotient overflows.
+    r.rci = r.seDifferenz != 0 ? Ratio(r.differenz, r.seDifferenz) : None;
+    if (!std::isfinite(r.rci))
+        return Result{};
+    const bool reliable = std::fabs(r.rci) > std::fabs(z);
+
+    r.bereitsFunktional = beyond(in.wert1, in.grenzwert, in.richtung) > 0;
+    const bool better = in.richtung == Richtung::Hoch ? r.differenz > 0 : r.differenz < 0;
+    if (!reliable)
+        r.kategorie = Kategorie::Unveraendert;
+    else if (!better)
+        r.kategorie = Kategorie::Verschlechtert;
+    else if (beyond(in.wert2, in.grenzwert, in.richtung) > 0)
+        r.kategorie = Kategorie::Genesen;
+    else
+        r.kategorie = Kategorie::Verbessert;
+    return r;
+}
+
+} // namespace ClinicalSignificance

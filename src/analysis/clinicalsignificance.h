@@ -1,0 +1,69 @@
+#pragma once
+
+#include <limits>
+
+// Clinical significance after Jacobson and Truax (1991): the cut-off between
+// the clinical and the functional range, and the category of one person's
+// change from a first to a second score.
+namespace ClinicalSignificance {
+
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+
+// Which way the scale points: hoch when higher scores are better.
+enum class Richtung { Hoch, Niedrig };
+
+// a: two SDs from the clinical mean toward the functional side;
+// b: two SDs from the functional mean toward the clinical side;
+// c: the point between both means weighted by the other sample's SD.
+enum class Kriterium { A, B, C };
+
+// The clinical (dysfunctional) and the functional norm sample. Criterion a
+// needs only the clinical, b only the functional one.
+struct Normen {
+    double mKlinisch = None;
+    double sdKlinisch = None;
+    double mGesund = None;
+    double sdGesund = None;
+};
+
+// The cut-off; NaN when a figure the criterion needs is missing or not
+// finite, or its SD is not positive.
+double cutOff(Kriterium kriterium, Richtung richtung, const Normen &normen);
+
+// Ungueltig: the input does not allow a judgement (see classify()).
+enum class Kategorie { Ungueltig, Verschlechtert, Unveraendert, Verbessert, Genesen };
+
+struct Input {
+    double wert1 = None;          // first score (before)
+    double wert2 = None;          // second score (after)
+    double reliabilitaet = None;
+    double sd = None;             // SD of the norm scale
+    double niveau = 95;
+    bool zweiseitig = true;
+    double grenzwert = None;      // the cut-off
+    Richtung richtung = Richtung::Hoch;
+};
+
+struct Result {
+    Kategorie kategorie = Kategorie::Ungueltig;
+    // The first score already lies strictly beyond the cut-off on the
+    // functional side; such a person cannot recover, whatever the category.
+    bool bereitsFunktional = false;
+    // The reliable change index as the RCI analysis computes it.
+    double differenz = None;      // wert2 - wert1
+    double seMessfehler = None;
+    double seDifferenz = None;
+    double rci = None;
+    double zKritisch = None;
+    bool ok() const { return kategorie != Kategorie::Ungueltig; }
+};
+
+// The change is reliable when |RCI| > |z| for the level and sidedness, the
+// rule of the RCI analysis (equal is not reliable; the sidedness only picks
+// z). A reliable change toward the functional side is Genesen when the second
+// score lies strictly beyond the cut-off, else Verbessert.
+// Ungueltig for scores or cut-off not finite, SD <= 0, a reliability outside
+// 0..1 or of 1 (no index), or a level without a critical z value.
+Result classify(const Input &input);
+
+} // namespace ClinicalSignificance

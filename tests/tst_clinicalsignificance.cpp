@@ -217,24 +217,29 @@ private slots:
         const double cut = richtung == Richtung::Hoch ? 1e6 : -1e6;
         Input in = person(richtung, cut, 0, 0, 0.9, 10, niveau, zweiseitig);
         const double z = ClinicalSignificance::classify(in).zKritisch;
-        const double seDiff = std::sqrt(20.0);
+        auto index = [&](double change) {
+            Input moved = in;
+            moved.wert2 = change;
+            return std::fabs(ClinicalSignificance::classify(moved).rci);
+        };
 
-        // the change whose index is exactly +-z
-        double d = sign * z * seDiff;
-        auto index = [&](double change) { return change / seDiff; };
-        while (std::fabs(index(d)) < z)
+        // the change whose index is exactly +-z: start at z * sqrt(20) and
+        // step by single doubles
+        double d = sign * z * std::sqrt(20.0);
+        while (index(d) < z)
             d = std::nextafter(d, sign * Inf);
-        while (std::fabs(index(d)) > z)
+        while (index(d) > z)
             d = std::nextafter(d, 0.0);
-        QVERIFY2(std::fabs(index(d)) == z, "no change gives an index of exactly z");
+        QVERIFY2(index(d) == z, "no change gives an index of exactly z");
 
         in.wert2 = d;
         Result r = ClinicalSignificance::classify(in);
-        QCOMPARE(std::fabs(r.rci), z);
         QCOMPARE(r.kategorie, Kategorie::Unveraendert);
-        QCOMPARE(rciAnalysis(in).figures.clinicallySignificant, Calculation::Verdict::No);
+        const Calculation::Result atZ = rciAnalysis(in);
+        QVERIFY(atZ.figures.index == r.rci);
+        QCOMPARE(atZ.figures.clinicallySignificant, Calculation::Verdict::No);
 
-        while (std::fabs(index(d)) == z)
+        while (index(d) == z)
             d = std::nextafter(d, sign * Inf);
         in.wert2 = d;
         r = ClinicalSignificance::classify(in);

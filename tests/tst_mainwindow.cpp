@@ -154,8 +154,11 @@ private slots:
         const QStringList lines = boxes.boxes[0].text.split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QString("Die Hilfe ist nicht verfügbar."));
-        QVERIFY(lines[1].contains("Zentu.qch"));
-        QVERIFY(lines[2].contains("http"));
+        QCOMPARE(lines[1], QString("Die Hilfedatei Zentu.qch wurde nicht gefunden; vermutlich wurde sie gelöscht."));
+        // No web site is configured: the last line says how to get the file back.
+        QCOMPARE(lines[2], QString("Bitte installieren Sie das Paket „zentu“ erneut "
+                                   "(apt install --reinstall zentu); gesucht wurde: ")
+                               + m_folder.path() + "/Zentu.qch");
         QCOMPARE(boxes.boxes[0].title, FormSupport::applicationTitle());
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.boxes[0].buttonCount, 1);

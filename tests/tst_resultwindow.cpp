@@ -177,7 +177,7 @@ private slots:
         showActive();
         MessageBoxes boxes;
         button("BtnHelp")->click();
-        QCOMPARE(boxes.texts(), QStringList{HauptForm::helpMissingText()});
+        QCOMPARE(boxes.texts(), QStringList{m_main->helpMissingText()});
         QCOMPARE(boxes.boxes[0].title, FormSupport::applicationTitle());
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.boxes[0].buttonCount, 1);

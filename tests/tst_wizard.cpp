@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using GuiTest::MessageBoxes;
 using GuiTest::whenModal;
 
@@ -609,6 +611,206 @@ private slots:
         QTRY_COMPARE(m_wizard->intCurrentPage, qint16(1));
     }
 
+    // Enter presses the default button whichever button holds the focus,
+    // and leaving a page by Zurück never parks the focus on Abbruch.
+    void enterAfterFocusMoved_data()
+    {
+        QTest::addColumn<int>("wType");
+        QTest::addColumn<int>("page");          // where the step starts
+        QTest::addColumn<QString>("clickInto"); // control clicked with the mouse first
+        QTest::addColumn<QString>("step");      // "Alt+Z", or a button clicked with the mouse
+        QTest::addColumn<int>("pageAfterEnter");
+        QTest::newRow("KI values, Alt+Z from a field") << 0 << 3 << "TBReliabilitaet1" << "Alt+Z" << 3;
+        QTest::newRow("RCI score page, Alt+Z from an option") << 3 << 2 << "OptionTWert" << "Alt+Z" << 2;
+        QTest::newRow("KD1P sidedness page, Alt+Z from an option")
+            << 1 << 1 << "OptionEinseitig" << "Alt+Z" << 1;
+        QTest::newRow("Zurück clicked") << 0 << 3 << "" << "cmdPrev" << 3;
+        QTest::newRow("Zurück clicked onto the first page") << 2 << 2 << "" << "cmdPrev" << 2;
+        QTest::newRow("Hilfe clicked") << 0 << 1 << "" << "BtnHelp" << 2;
+    }
+
+    void enterAfterFocusMoved()
+    {
+        QFETCH(int, wType);
+        QFETCH(int, page);
+        QFETCH(QString, clickInto);
+        QFETCH(QString, step);
+        QFETCH(int, pageAfterEnter);
+
+        open(wType);
+        toPage(page);
+        if (!clickInto.isEmpty()) {
+            QWidget *target = control(clickInto);
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, target->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), target);
+        }
+        MessageBoxes boxes; // Hilfe answers that help is missing
+        if (step == "Alt+Z") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+            QTRY_COMPARE(m_wizard->intCurrentPage, qint16(page - 1));
+            // The focus is on the selected option of the shown page.
+            auto *focused = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+            QVERIFY2(focused, qPrintable(QApplication::focusWidget()->objectName()));
+            QVERIFY(focused->isChecked());
+            QVERIFY(m_wizard->FramePropertyPages[page - 1]->isAncestorOf(focused));
+        } else {
+            QTest::mouseClick(button(step), Qt::LeftButton);
+            if (step == "BtnHelp")
+                QTRY_COMPARE(boxes.boxes.size(), 1);
+        }
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget() != button("cmdCancel"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(m_wizard->intCurrentPage, qint16(pageAfterEnter));
+    }
+
+    // The case that lost a user's work: Werte ändern, click into a field,
+    // Alt+Z, Enter. The wizard stays with its entries and its history.
+    void enterAfterBackKeepsEntriesAndHistory()
+    {
+        open(Calculation::KI);
+        toPage(2);
+        option("OptionRohwert")->click();
+        toPage(3);
+        box("Beobachteterwert1")->setText("23");
+        box("Reliabilitaet1")->setText("0,85");
+        box("Mittelwert")->setText("20");
+        box("Standardabweichung")->setText("4");
+        whenModal<ErgebnisForm>([](ErgebnisForm *form) {
+            QTest::mouseClick(form->findChild<QPushButton *>("BtnWerteAendern"), Qt::LeftButton);
+        });
+        QTest::keyClick(box("Reliabilitaet1"), Qt::Key_Return);
+        QTRY_COMPARE(m_wizard->intCalcNumber, qint16(2));
+        QTRY_VERIFY(!m_wizard->resultWindow()->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), m_wizard.data());
+
+        QTest::mouseClick(box("Reliabilitaet1"), Qt::LeftButton);
+        QTest::keyClick(box("Reliabilitaet1"), Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(m_wizard->intCurrentPage, qint16(2));
+        QCOMPARE(QApplication::focusWidget(), option("OptionRohwert"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(m_wizard->intCurrentPage, qint16(3));
+        QCOMPARE(box("Beobachteterwert1")->text(), QString("23"));
+        QCOMPARE(box("Reliabilitaet1")->text(), QString("0,85"));
+        QVERIFY(m_wizard->resultWindow()->findChild<QPlainTextEdit *>()->toPlainText().startsWith("1. Berechnung:"));
+    }
+
+    // Space presses the button that has the focus, not the default one.
+    void spacePressesFocusedButton()
+    {
+        open(Calculation::KI);
+        toPage(2);
+        button("cmdPrev")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button("cmdPrev"), Qt::Key_Space);
+        QCOMPARE(m_wizard->intCurrentPage, qint16(1));
+    }
+
+    // A click on the main window while the wizard is open gives the
+    // activation back to the wizard, which holds the keyboard.
+    void blockedMainWindowHandsActivationBack()
+    {
+        open(Calculation::KD2P);
+        QCOMPARE(QApplication::activeWindow(), m_wizard.data());
+        // As a window manager does on a click into the main window.
+        QApplication::setActiveWindow(m_main);
+        QTRY_COMPARE(QApplication::activeWindow(), m_wizard.data());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_wizard->intCurrentPage, qint16(2));
+    }
+
+    // Keyboard users see the Stanine hint too: Tab into the reliability
+    // field shows the same balloon, which stays although the pointer is
+    // elsewhere and goes when the focus leaves.
+    void stanineHintOnKeyboardFocus_data()
+    {
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("Stanine") << "OptionStaine" << true;
+        QTest::newRow("IQ") << "OptionIQ" << false;
+    }
+
+    void stanineHintOnKeyboardFocus()
+    {
+        QFETCH(QString, score);
+        QFETCH(bool, hint);
+        open(Calculation::KI);
+        toPage(2);
+        option(score)->click();
+        toPage(3);
+        QCOMPARE(QApplication::focusWidget(), box("Beobachteterwert1"));
+        QTest::keyClick(box("Beobachteterwert1"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box("Reliabilitaet1"));
+        TipWindow *tip = m_wizard->objTip->tipWindow();
+        if (!hint) {
+            QTest::qWait(200);
+            QVERIFY(!tip || !tip->isVisible());
+            return;
+        }
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->isVisible());
+        QCOMPARE(tip->title(), QString("Hinweis"));
+        QVERIFY(tip->tipText().startsWith("Stanine-Werte sind eine nicht lineare Transformation"));
+        // Centred below the field, not at the pointer.
+        const QRect field(box("Reliabilitaet1")->mapToGlobal(QPoint(0, 0)), box("Reliabilitaet1")->size());
+        QCOMPARE(tip->anchor().x(), field.center().x());
+        QTest::qWait(300); // longer than the pointer check's interval
+        QVERIFY(tip->isVisible());
+        QTest::keyClick(box("Reliabilitaet1"), Qt::Key_Tab);
+        QTRY_VERIFY(!tip->isVisible());
+    }
+
+    // Every score option shows whole (its circle and caption fit its
+    // height), and the options stand at equal distances.
+    void scoreOptionsWholeAndEven()
+    {
+        open(Calculation::KI);
+        toPage(2);
+        const QList<QRadioButton *> options =
+            control("FrameWertArt")->findChildren<QRadioButton *>();
+        QCOMPARE(options.size(), 7);
+        QList<int> centres;
+        for (QRadioButton *o : options) {
+            const int indicator = o->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, o);
+            QVERIFY2(o->height() >= indicator, qPrintable(o->objectName()));
+            QVERIFY2(o->height() >= o->fontMetrics().height(), qPrintable(o->objectName()));
+            centres << o->geometry().center().y();
+        }
+        std::sort(centres.begin(), centres.end());
+        for (int i = 2; i < centres.size(); ++i)
+            QCOMPARE(centres[i] - centres[i - 1], centres[1] - centres[0]);
+    }
+
+    // The greyed presets stay readable: WCAG AA contrast for disabled text.
+    void disabledTextContrast()
+    {
+        open(Calculation::KI);
+        toPage(3);
+        QLineEdit *preset = box("Mittelwert");
+        QVERIFY(!preset->isEnabled());
+        QCOMPARE(preset->text(), QString("100"));
+        const QPalette p = preset->palette();
+        QVERIFY(FormSupport::contrastRatio(p.color(QPalette::Disabled, QPalette::Text),
+                                           p.color(QPalette::Disabled, QPalette::Base)) >= 4.5);
+        const QPalette l = label("Mittelwert")->palette();
+        QVERIFY(FormSupport::contrastRatio(l.color(QPalette::Disabled, QPalette::WindowText),
+                                           l.color(QPalette::Disabled, QPalette::Window)) >= 4.5);
+        // Still told apart from enabled text.
+        QVERIFY(p.color(QPalette::Disabled, QPalette::Text) != p.color(QPalette::Active, QPalette::Text));
+        // What is painted: the darkest pixel of the disabled field's text.
+        const QImage image = preset->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        QVERIFY2(FormSupport::contrastRatio(QColor(darkest, darkest, darkest),
+                                            p.color(QPalette::Disabled, QPalette::Base)) >= 4.5,
+                 qPrintable(QString::number(darkest)));
+    }
+
     void escapeCancels_data()
     {
         QTest::addColumn<int>("wType");
@@ -660,7 +862,7 @@ private slots:
         toPage(2);
         MessageBoxes boxes;
         button("BtnHelp")->click();
-        QCOMPARE(boxes.texts(), QStringList{HauptForm::helpMissingText()});
+        QCOMPARE(boxes.texts(), QStringList{m_main->helpMissingText()});
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.boxes[0].buttonCount, 1);
         QCOMPARE(boxes.boxes[0].parent.data(), m_wizard.data());

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -178,15 +179,28 @@ QSize TipWindow::bodySize() const
 
 void TipWindow::popUp()
 {
+    popUpAt(false);
+}
+
+void TipWindow::popUpForKeyboard()
+{
+    popUpAt(true);
+}
+
+void TipWindow::popUpAt(bool keyboard)
+{
     m_delayTimer.stop();
     if (!m_tool || !m_tool->isVisible())
         return;
     if (m_lines.isEmpty() && m_title.isEmpty())
         return; // nothing to say
 
+    // The keyboard has no pointer to point at: such a tip hangs centred
+    // below the control and lives until its time is up or the focus leaves.
+    m_shownForKeyboard = keyboard;
     QPoint below;
     QPoint above;
-    if (m_centered) {
+    if (m_centered || keyboard) {
         const QRect r = globalRect(m_tool);
         below = QPoint(r.center().x(), r.bottom() + 1);
         above = QPoint(r.center().x(), r.top());
@@ -212,7 +226,8 @@ void TipWindow::popUp()
 
     show();
     m_visibleTimer.start(m_visibleTime);
-    m_pointerWatch.start();
+    if (!keyboard)
+        m_pointerWatch.start();
 }
 
 void TipWindow::popDown()
@@ -366,6 +381,19 @@ bool TipWindow::eventFilter(QObject *watched, QEvent *event)
         m_hadItsTime = true;
         m_delayTimer.stop();
         popDown();
+        break;
+    case QEvent::FocusIn: {
+        // Keyboard users reach the control without hovering over it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+             || reason == Qt::ShortcutFocusReason)
+            && !isVisible())
+            popUpForKeyboard();
+        break;
+    }
+    case QEvent::FocusOut:
+        if (m_shownForKeyboard)
+            popDown();
         break;
     case QEvent::ToolTip:
         return true; // this tip replaces the control's own tool tip

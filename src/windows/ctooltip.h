@@ -47,12 +47,17 @@ public:
     // the control. Starts the visible time.
     void popUp();
     void popDown();
+    // Shows the tip centred below the control, as when the keyboard moves
+    // the focus into it; it hides when the focus leaves or its time is up.
+    void popUpForKeyboard();
+    bool shownForKeyboard() const { return isVisible() && m_shownForKeyboard; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void popUpAt(bool keyboard);
     QSize bodySize() const;
     void placeAt(const QPoint &anchor);
     void updateShape();
@@ -74,6 +79,7 @@ private:
     QTimer m_visibleTimer;
     QTimer m_pointerWatch;
     bool m_hadItsTime = false; // shown and timed out, or cancelled by a click
+    bool m_shownForKeyboard = false;
 
     QPoint m_anchor;
     bool m_tailUp = true;

@@ -9,6 +9,10 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace FormSupport {
 
@@ -25,6 +29,30 @@ void installProgramFont()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+
+    // Disabled fields still show values the user reads (the fixed norm
+    // figures 100 and 15); the style's light grey falls far below a
+    // contrast of 4.5:1. A darker grey stays readable and still tells
+    // disabled from enabled, whose text is black on white.
+    QPalette palette = QApplication::palette();
+    const QColor disabledText(0x5c, 0x5c, 0x5c);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    QApplication::setPalette(palette);
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    // Relative luminance and contrast as WCAG 2 defines them.
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QString applicationTitle()
@@ -40,6 +68,10 @@ void showMessage(QWidget *parent, const QString &text)
     if (owner)
         box.setWindowModality(Qt::WindowModal);
     box.exec();
+    // The window that asked takes the keyboard back; without a window
+    // manager that would do it, no window would have it.
+    if (owner)
+        owner->activateWindow();
 }
 
 bool isUnclaimedAltKey(const QEvent *event)
@@ -49,6 +81,25 @@ bool isUnclaimedAltKey(const QEvent *event)
     const auto *key = static_cast<const QKeyEvent *>(event);
     return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
         && !key->text().isEmpty();
+}
+
+void handActivationToModal(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window)
+        return;
+    // Window-modal dialogs block only the windows they are owned by, directly
+    // or through another dialog; a help window stays usable.
+    QWidget *owner = modal->parentWidget();
+    while (owner && owner->window() != window)
+        owner = owner->parentWidget();
+    if (!owner)
+        return;
+    // Not from inside the activation that is under way.
+    QTimer::singleShot(0, modal, [modal] {
+        modal->raise();
+        modal->activateWindow();
+    });
 }
 
 void centreOnScreen(QWidget *window)

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QString>
 
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -14,8 +15,12 @@ namespace FormSupport {
 
 // The forms are laid out for 8.25-point "MS Sans Serif". Linux has no such
 // font, so the name is mapped to a narrow sans serif in which every caption
-// fits its control at the forms' fixed pixel sizes.
+// fits its control at the forms' fixed pixel sizes. Also darkens the text of
+// disabled controls so that it stays readable.
 void installProgramFont();
+
+// The contrast ratio of two colours after WCAG 2 (1 to 21).
+double contrastRatio(const QColor &a, const QColor &b);
 
 // The title of the program's message boxes.
 QString applicationTitle();
@@ -28,6 +33,10 @@ void showMessage(QWidget *parent, const QString &text);
 // disabled, or there is none). A text box would type the letter; the forms
 // drop such keys instead.
 bool isUnclaimedAltKey(const QEvent *event);
+
+// Called when `window` becomes active: if a modal dialog above it blocks it,
+// the dialog takes the activation (and the keyboard) instead.
+void handActivationToModal(QWidget *window);
 
 // Moves a top-level window so that it is centred on its screen.
 void centreOnScreen(QWidget *window);

@@ -107,12 +107,19 @@ QString HauptForm::versionText(int major, int minor)
     return QStringLiteral("Version %1.%2").arg(major).arg(minor);
 }
 
-QString HauptForm::helpMissingText()
+QString HauptForm::helpMissingText() const
 {
+    // Without a web site of our own the last line says how to get the file
+    // back: which package brings it, and where the program looked for it.
+    const QString homepage = QStringLiteral(ZENTU_HOMEPAGE_URL);
+    const QString remedy = homepage.isEmpty()
+        ? QStringLiteral("Bitte installieren Sie das Paket „zentu“ erneut "
+                         "(apt install --reinstall zentu); gesucht wurde: %1").arg(strHelpFile)
+        : QStringLiteral("Bitte installieren Sie das Programm erneut oder besuchen Sie %1.").arg(homepage);
     return QStringList{
         QStringLiteral("Die Hilfe ist nicht verfügbar."),
         QStringLiteral("Die Hilfedatei Zentu.qch wurde nicht gefunden; vermutlich wurde sie gelöscht."),
-        QStringLiteral("Bitte installieren Sie das Programm erneut oder besuchen Sie " ZENTU_HOMEPAGE_URL "."),
+        remedy,
     }.join(QLatin1Char('\n'));
 }
 
@@ -153,6 +160,15 @@ HelpSystem *HauptForm::ensureHelpSystem()
     if (!m_help)
         m_help = new HelpSystem(strHelpFile, this);
     return m_help;
+}
+
+bool HauptForm::event(QEvent *event)
+{
+    // A click on the main window while a dialog is open over it activates
+    // it on some window systems; the dialog takes the keyboard back.
+    if (event->type() == QEvent::WindowActivate)
+        FormSupport::handActivationToModal(this);
+    return QWidget::event(event);
 }
 
 void HauptForm::closeEvent(QCloseEvent *event)

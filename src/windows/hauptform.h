@@ -39,13 +39,15 @@ public:
 
     // The caption of the version label: "Version " major "." minor.
     static QString versionText(int major, int minor);
-    // The text of the help-missing message.
-    static QString helpMissingText();
+    // The text of the help-missing message, naming where the file was
+    // looked for.
+    QString helpMissingText() const;
 
     // The help viewer, nullptr until help is first opened.
     HelpSystem *helpSystem() const { return m_help; }
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -48,6 +48,12 @@ frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
         combo->setItemData(i, combo->itemText(i).toInt());
     }
 
+    // Enter presses the default button (Weiter, on the values page
+    // Berechnen) whichever button holds the focus; Space presses the
+    // focused one. A focused auto-default button would take Enter over.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
     connect(ui->cmdNext, &QPushButton::clicked, this, &frmOptions::goNext);
     connect(ui->cmdPrev, &QPushButton::clicked, this, &frmOptions::goBack);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -231,6 +237,13 @@ void frmOptions::goBack()
 {
     if (intCurrentPage <= intFirstPage)
         return;
+    // Zurück by its access key leaves the focus where it was; if that was on
+    // the page being hidden, the toolkit would hand it to the next button in
+    // tab order ("Abbruch"). It goes to the shown page instead.
+    // The same when Zurück itself held the focus and is disabled on the
+    // first page.
+    const bool focusOnPage = FramePropertyPages[intCurrentPage]->isAncestorOf(focusWidget());
+    const bool focusOnPrev = focusWidget() == ui->cmdPrev;
     FramePropertyPages[intCurrentPage]->hide();
     --intCurrentPage;
     m_helpContextId -= 10;
@@ -238,6 +251,28 @@ void frmOptions::goBack()
     FramePropertyPages[intCurrentPage]->show();
     if (intCurrentPage == 2)
         ui->cmdNext->setDefault(true);
+    if (focusOnPage || (focusOnPrev && !ui->cmdPrev->isEnabled()))
+        focusPage(intCurrentPage);
+}
+
+void frmOptions::focusPage(int page)
+{
+    // The selected option of the page, where tabbing into the page would go.
+    for (QRadioButton *option : FramePropertyPages[page]->findChildren<QRadioButton *>()) {
+        if (option->isChecked() && option->isEnabled()) {
+            option->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool frmOptions::event(QEvent *event)
+{
+    // Under the result window the wizard is blocked; a click on it must not
+    // leave the keyboard with a window that ignores it.
+    if (event->type() == QEvent::WindowActivate)
+        FormSupport::handActivationToModal(this);
+    return QDialog::event(event);
 }
 
 void frmOptions::applyMethodRule()

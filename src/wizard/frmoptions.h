@@ -72,12 +72,14 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Load();
     void goNext();
     void goBack();
+    void focusPage(int page);
     void calculate();
 
     void applyMethodRule();

@@ -54,6 +54,7 @@ private slots:
         QTest::newRow("+8") << 8.0 << 0.99999999999999938 << 6.2209605742717841e-16;
         QTest::newRow("-8") << -8.0 << 6.2209605742717841e-16 << 0.99999999999999938;
         QTest::newRow("+20") << 20.0 << 1.0 << 2.7536241186062337e-89;
+        QTest::newRow("-20") << -20.0 << 2.7536241186062337e-89 << 1.0;
         QTest::newRow("-37.5") << -37.5 << 4.6053530095819548e-308 << 1.0;
         QTest::newRow("+inf") << Inf << 1.0 << 0.0;
         QTest::newRow("-inf") << -Inf << 0.0 << 1.0;
@@ -61,14 +62,15 @@ private slots:
     }
 
     // Both tails keep their relative precision: 1 - cdf(8) would be 6.7e-16
-    // or 0, never 6.2209605742717841e-16.
+    // or 0, never 6.2209605742717841e-16; and far out the rounding of
+    // z / sqrt(2) must not eat the last digits.
     void tails()
     {
         QFETCH(double, z);
         QFETCH(double, lower);
         QFETCH(double, upper);
-        COMPARE_REL(NormalDist::cdf(z), lower, 1e-13);
-        COMPARE_REL(NormalDist::upperTail(z), upper, 1e-13);
+        COMPARE_REL(NormalDist::cdf(z), lower, 4e-14);
+        COMPARE_REL(NormalDist::upperTail(z), upper, 4e-14);
     }
 
     void pValue_data()

@@ -7,8 +7,22 @@ namespace NormalDist {
 
 namespace {
 
-constexpr double Sqrt1_2 = 0.70710678118654752440;   // 1 / sqrt(2)
+constexpr double Sqrt1_2 = 0.70710678118654752440;   // 1 / sqrt(2), rounded
+constexpr double Sqrt1_2Lo = -4.8336466567264565e-17; // 1 / sqrt(2) - Sqrt1_2
 constexpr double Sqrt2Pi = 2.50662827463100050242;   // sqrt(2 pi)
+constexpr double TwoOverSqrtPi = 1.12837916709551257390;
+
+// 0.5 * erfc(t / sqrt(2)). Far out in the tail the rounding of t / sqrt(2)
+// alone would cost t^2 ulps (2e-13 relative at t = 37); the first-order term
+// of the argument's rounding error puts them back.
+double halfErfcScaled(double t)
+{
+    const double x = t * Sqrt1_2;
+    if (!std::isfinite(x))
+        return 0.5 * std::erfc(x);
+    const double dx = std::fma(t, Sqrt1_2, -x) + t * Sqrt1_2Lo;
+    return 0.5 * (std::erfc(x) - dx * TwoOverSqrtPi * std::exp(-x * x));
+}
 
 // Rational approximation of the quantile after P. J. Acklam (relative error
 // below 1.2e-9); quantile() polishes it with one Halley step.
@@ -42,12 +56,12 @@ double roughQuantile(double p)
 
 double cdf(double z)
 {
-    return 0.5 * std::erfc(-z * Sqrt1_2);
+    return halfErfcScaled(-z);
 }
 
 double upperTail(double z)
 {
-    return 0.5 * std::erfc(z * Sqrt1_2);
+    return halfErfcScaled(z);
 }
 
 double percentileRank(double x, double mean, double sd)

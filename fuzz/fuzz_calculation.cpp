@@ -140,6 +140,9 @@ void checkBlock(const Result &r, int calcNumber)
 
     // Every line except those quoting the user's text: no word is inf or nan.
     const QStringList lines = block.split(QStringLiteral("\r\n"));
+    for (const QString &line : lines)
+        for (QChar c : line)
+            require(!c.isSpace() || c == QLatin1Char(' '), "no line break or tab but the block's own", block);
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1String("beobachteter Wert: ")) || line.startsWith(QLatin1String("Wert zu Zeitpunkt 1: "))
@@ -163,7 +166,7 @@ void checkBlock(const Result &r, int calcNumber)
     QString tail;
     switch (input.WType) {
     case KI:
-        require(lines.contains(QStringLiteral("beobachteter Wert: ") + input.texts[Beobachteterwert1]), "the observed value is quoted", block);
+        require(lines.contains(QStringLiteral("beobachteter Wert: ") + input.texts[Beobachteterwert1].trimmed()), "the observed value is quoted", block);
         checkInterval(lines, fig.interval, block);
         if (std::isfinite(fig.interval.Lower) && std::isfinite(fig.interval.Upper)) {
             require(fig.interval.Lower <= fig.interval.Upper, "the lower bound is not above the upper one", block);
@@ -194,8 +197,8 @@ void checkBlock(const Result &r, int calcNumber)
         checkFigure(lines, QStringLiteral("beobachtete Differenz: "), fig.observedDiff, block);
         break;
     case RCI:
-        require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 1: ") + input.texts[Beobachteterwert1]), "time 1 is quoted", block);
-        require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 2: ") + input.texts[Beobachteterwert2]), "time 2 is quoted", block);
+        require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 1: ") + input.texts[Beobachteterwert1].trimmed()), "time 1 is quoted", block);
+        require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 2: ") + input.texts[Beobachteterwert2].trimmed()), "time 2 is quoted", block);
         checkFigure(lines, QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: "), fig.difference, block);
         checkFigure(lines, QStringLiteral("RCI: "), fig.index, block);
         checkFigure(lines, QStringLiteral("kritischer z-Wert: "), fig.z, block);
@@ -235,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!r.ok()) {
         require(r.block.isEmpty(), "a run with messages gives no block", r.messages.join(QLatin1Char('\n')));
         for (const QString &m : r.messages)
-            require(m.startsWith(QLatin1String("Bitte geben sie ")) && m.endsWith(QLatin1String(" ein.")), "a field message", m);
+            require((m.startsWith(QLatin1String("Bitte geben sie eine Zahl ")) || m.startsWith(QLatin1String("Bitte geben Sie in dem Feld ")))
+                    && m.endsWith(QLatin1String(" ein.")), "a field message", m);
         return 0;
     }
     require(r.messages.isEmpty(), "a block comes without messages", r.block);

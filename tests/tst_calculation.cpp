@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Calculation;
 
 namespace {
@@ -127,6 +129,44 @@ private slots:
             "z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): 1,24 (nicht signifikant)",
             "", ""});
 
+        // The other scales: their score lines, and their presets through the
+        // interval (rel 0.5: true score half-way to the mean, se half the sd).
+        c = Case();
+        c.method = Method::Regression;
+        c.scale = ScoreKind::Standardwert;
+        c.texts = fields({{Beobachteterwert1, "120"}, {Reliabilitaet1, "0,5"}});
+        QTest::newRow("KI SW de") << "de_DE" << c << 1 << kiTitle << lines({
+            "1. Berechnung:",
+            "Berechnungsart des Konfidenzintervalles: Regressionshypothese",
+            "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95",
+            "Art des Messwertes: Standardwert-Wert (SW)",
+            "beobachteter Wert: 120",
+            "wahrer Wert: 110,00",
+            "Konfidentintervall = 100,20 - 119,80",
+            "Interpretation: durchschnittlich bis überdurchschnittlich", "", ""});
+        c.scale = ScoreKind::Stanine;
+        c.texts = fields({{Beobachteterwert1, "3"}, {Reliabilitaet1, "0.5"}});
+        QTest::newRow("KI Stanine en") << "en_US" << c << 1 << kiTitle << lines({
+            "1. Berechnung:",
+            "Berechnungsart des Konfidenzintervalles: Regressionshypothese",
+            "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95",
+            "Art des Messwertes: Stanine-Wert",
+            "beobachteter Wert: 3",
+            "wahrer Wert: 4.00",
+            "Konfidentintervall = 2.04 - 5.96",
+            "Interpretation: unterdurchschnittlich bis durchschnittlich", "", ""});
+        c.method = Method::Aequivalenz;
+        c.scale = ScoreKind::Centil;
+        c.texts = fields({{Beobachteterwert1, "9"}, {Reliabilitaet1, "0,75"}});
+        QTest::newRow("KI Centil de") << "de_DE" << c << 1 << kiTitle << lines({
+            "1. Berechnung:",
+            "Berechnungsart des Konfidenzintervalles: Äquivalenzhyptohese",
+            "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95",
+            "Art des Messwertes: Centil-Wert",
+            "beobachteter Wert: 9",
+            "Konfidentintervall = 7,04 - 10,96",
+            "Interpretation: überdurchschnittlich", "", ""});
+
         c = Case();
         c.kind = KD2P;
         c.scale = ScoreKind::None;
@@ -233,6 +273,13 @@ private slots:
                                             << "1,30 (nicht signifikant)" << "1,24 (nicht signifikant)";
         QTest::newRow("radicand of z2 is 0") << "110" << "95" << "0.5" << "0.5" << "0.5" << true
                                              << "1,00 (nicht signifikant)" << "nicht berechenbar (Signifikanz nicht beurteilbar)";
+        // r = (rel1 + rel2) / 2: 0 in exact arithmetic, a tiny rest in doubles.
+        QTest::newRow("radicand of z2 0 up to rounding, .1") << "110" << "95" << "0.1" << "0.1" << "0.1" << true
+            << "0,75 (nicht signifikant)" << "nicht berechenbar (Signifikanz nicht beurteilbar)";
+        QTest::newRow("radicand of z2 0 up to rounding, .6 .8") << "110" << "95" << "0.6" << "0.8" << "0.7" << true
+            << "1,29 (nicht signifikant)" << "nicht berechenbar (Signifikanz nicht beurteilbar)";
+        QTest::newRow("radicand of z1 0 up to rounding") << "110" << "95" << "1" << "0.9999999999999998" << "0" << true
+            << "nicht berechenbar (Signifikanz nicht beurteilbar)" << "0,71 (nicht signifikant)";
         QTest::newRow("radicand of z2 below 0") << "110" << "95" << "0.5" << "0.5" << "0.9" << true
                                                 << "1,00 (nicht signifikant)" << "nicht berechenbar (Signifikanz nicht beurteilbar)";
         QTest::newRow("both reliabilities 1") << "110" << "95" << "1" << "1" << "0" << true
@@ -270,6 +317,148 @@ private slots:
         if (rel1 == QLatin1String("0"))
             QCOMPARE(l[4], QStringLiteral("tau-normierter Messwert Test 1: nicht berechenbar"));
         QVERIFY(!res.block.contains(QStringLiteral("-1,00")));
+    }
+
+    // The whole family r = (rel1 + rel2) / 2 has a second radicand of 0, however
+    // the doubles round; one step of the correlation's last decimal below it the
+    // statistic is ordinary and matches the exact radicand 2 * 0.001 / (rel1 * rel2).
+    void combinedRadicandZeroFamily()
+    {
+        Case c;
+        c.kind = KD1P;
+        c.method = Method::MSAnalyse;
+        c.texts = fields({{Beobachteterwert1, "110"}, {Beobachteterwert2, "95"}});
+        int checked = 0;
+        for (int a = 1; a <= 100; ++a) {
+            for (int b = 1; b <= 100; ++b) {
+                c.texts[Reliabilitaet1] = QString::number(a / 100.0, 'f', 2);
+                c.texts[Reliabilitaet2] = QString::number(b / 100.0, 'f', 2);
+                const QString where = c.texts[Reliabilitaet1] + QLatin1Char(' ') + c.texts[Reliabilitaet2];
+
+                c.texts[Korrelation] = QString::number((a + b) / 200.0, 'f', 3);
+                const Result zero = run(makeInput(c), 1);
+                QVERIFY(zero.ok());
+                QVERIFY2(std::isnan(zero.figures.z2), qPrintable(where + QStringLiteral(" z2 ") + QString::number(zero.figures.z2)));
+                QVERIFY2(zero.figures.z2Significant == Verdict::Undetermined, qPrintable(where));
+                QVERIFY2(zero.block.contains(QStringLiteral("zurückzuführen): nicht berechenbar (Signifikanz nicht beurteilbar)\r\n\r\n")),
+                         qPrintable(where));
+
+                c.texts[Korrelation] = QString::number((5 * (a + b) - 1) / 1000.0, 'f', 3);
+                const Result near = run(makeInput(c), 1);
+                QVERIFY(near.ok());
+                const double rel1 = a / 100.0, rel2 = b / 100.0;
+                const double expected = (near.figures.tau1 - near.figures.tau2) / (15 * std::sqrt(0.002 / (rel1 * rel2)));
+                QVERIFY2(std::fabs(near.figures.z2 - expected) <= 1e-9 * std::fabs(expected),
+                         qPrintable(where + QStringLiteral(" z2 ") + QString::number(near.figures.z2)));
+                QVERIFY2(near.figures.z2Significant != Verdict::Undetermined, qPrintable(where));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 10000);
+    }
+
+    // A critical difference whose radicand is 0 up to rounding is 0, not the
+    // root of the rest (visible with a large sd); just above, it computes.
+    void criticalDifferenceAtZeroRadicand_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<FieldTexts>("texts");
+        QTest::addColumn<QString>("line");
+        const char *nearOne = "0.9999999999999998"; // 1 - 2^-52, the second double below 1
+        QTest::newRow("KD1P measurement, rel sum 2") << int(KD1P) << int(Method::Aequivalenz)
+            << fields({{Reliabilitaet1, "1"}, {Reliabilitaet2, nearOne}, {Standardabweichung, "1e10"}})
+            << "Kritische Differenz (Standardmessfehler): 0,00";
+        QTest::newRow("KD1P estimation, r 1") << int(KD1P) << int(Method::Regression)
+            << fields({{Reliabilitaet1, "0.5"}, {Reliabilitaet2, "0.5"}, {Korrelation, nearOne}, {Standardabweichung, "1e10"}})
+            << "Kritische Differenz (Standardschätzfehler): 0,00";
+        QTest::newRow("KD2P, rel 1") << int(KD2P) << 0 << fields({{Reliabilitaet1, nearOne}, {Standardabweichung, "1e10"}})
+            << "Kritische Differenz: 0,00";
+        QTest::newRow("KD2P, rel just below 1 computes") << int(KD2P) << 0
+            << fields({{Reliabilitaet1, "0.999999"}, {Standardabweichung, "15"}}) << "Kritische Differenz: 0,04";
+        QTest::newRow("KD1P estimation, r just below 1 computes") << int(KD1P) << int(Method::Regression)
+            << fields({{Reliabilitaet1, "0.5"}, {Reliabilitaet2, "0.5"}, {Korrelation, "0.999999"}, {Standardabweichung, "1e4"}})
+            << "Kritische Differenz (Standardschätzfehler): 27,72";
+    }
+    void criticalDifferenceAtZeroRadicand()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, method);
+        QFETCH(FieldTexts, texts);
+        QFETCH(QString, line);
+        Case c;
+        c.kind = kind;
+        c.method = Method(method);
+        c.scale = ScoreKind::Rohwert;
+        c.texts = texts;
+        const Result r = run(makeInput(c), 1);
+        QVERIFY2(r.ok(), qPrintable(r.messages.join('\n')));
+        QVERIFY2(r.block.split(QStringLiteral("\r\n")).contains(line), qPrintable(r.block));
+    }
+
+    // Blanks and line breaks around a value pass the number check; the block
+    // quotes the value without them and holds only the line breaks it writes.
+    void echoedValuesAreTrimmed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value1");
+        QTest::addColumn<QString>("value2");
+        QTest::addColumn<QStringList>("quoted");
+        QTest::newRow("KI line feed after") << int(KI) << "5\n" << "0" << QStringList{"beobachteter Wert: 5"};
+        QTest::newRow("KI CR LF before, tab after") << int(KI) << "\r\n5,5\t" << "0" << QStringList{"beobachteter Wert: 5,5"};
+        QTest::newRow("KI lone CR after") << int(KI) << "-2\r" << "0" << QStringList{"beobachteter Wert: -2"};
+        QTest::newRow("RCI blanks, no-break space, line separator") << int(RCI) << " 40 " << QString::fromUtf8("\u00A055\u2028")
+            << QStringList{"Wert zu Zeitpunkt 1: 40", "Wert zu Zeitpunkt 2: 55"};
+        QTest::newRow("RCI vertical tab and form feed") << int(RCI) << "\v40" << "55\f"
+            << QStringList{"Wert zu Zeitpunkt 1: 40", "Wert zu Zeitpunkt 2: 55"};
+    }
+    void echoedValuesAreTrimmed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value1);
+        QFETCH(QString, value2);
+        QFETCH(QStringList, quoted);
+        Case c;
+        c.kind = kind;
+        c.texts = fields({{Beobachteterwert1, ""}, {Beobachteterwert2, ""}, {Reliabilitaet1, "0.9"}});
+        c.texts[Beobachteterwert1] = value1;
+        c.texts[Beobachteterwert2] = value2;
+        const Result r = run(makeInput(c), 1);
+        QVERIFY2(r.ok(), qPrintable(r.messages.join('\n')));
+        const QStringList blockLines = r.block.split(QStringLiteral("\r\n"));
+        for (const QString &line : quoted)
+            QVERIFY2(blockLines.contains(line), qPrintable(r.block));
+        for (const QString &line : blockLines) {
+            for (QChar ch : line)
+                QVERIFY2(!ch.isSpace() || ch == QLatin1Char(' '), qPrintable(QStringLiteral("U+%1 in: %2").arg(ch.unicode(), 4, 16, QLatin1Char('0')).arg(line)));
+        }
+    }
+
+    // The standard error of the difference is never squared: it neither
+    // overflows for a huge sd nor vanishes for a tiny one.
+    void rciExtremeStandardDeviations_data()
+    {
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<QString>("x2");
+        QTest::addColumn<double>("index");
+        QTest::newRow("sd 1e200") << "1e200" << "1e300" << 1e100;
+        QTest::newRow("sd 1e-200") << "1e-200" << "1e-199" << 10.0;
+    }
+    void rciExtremeStandardDeviations()
+    {
+        QFETCH(QString, sd);
+        QFETCH(QString, x2);
+        QFETCH(double, index);
+        Case c;
+        c.kind = RCI;
+        c.scale = ScoreKind::Rohwert;
+        c.texts = fields({{Beobachteterwert2, ""}, {Reliabilitaet1, "0.5"}, {Standardabweichung, ""}});
+        c.texts[Beobachteterwert2] = x2;
+        c.texts[Standardabweichung] = sd;
+        const Result r = run(makeInput(c), 1);
+        QVERIFY(r.ok());
+        QVERIFY2(std::fabs(r.figures.index - index) <= 1e-12 * index, qPrintable(QString::number(r.figures.index)));
+        QVERIFY2(r.block.contains(QStringLiteral("Interpretation: Klinische Signifikanz liegt vor")), qPrintable(r.block));
     }
 
     void rciVerdicts_data()
@@ -357,7 +546,7 @@ private slots:
             << QStringList{number("Korrelation")};
 
         auto range = [](const char *name, const char *what) {
-            return QStringLiteral("Bitte geben sie in dem Feld >>") + QString::fromUtf8(name) + QStringLiteral("<< ")
+            return QStringLiteral("Bitte geben Sie in dem Feld >>") + QString::fromUtf8(name) + QStringLiteral("<< ")
                 + QString::fromUtf8(what) + QStringLiteral(" ein.");
         };
         const char *unit = "einen Wert zwischen 0 und 1";
@@ -377,6 +566,14 @@ private slots:
             << QStringList{range("Korrelation", "einen Wert zwischen -1 und 1")};
         QTest::newRow("RCI negative sd") << int(RCI) << 0 << fields({{Reliabilitaet1, "0.5"}, {Standardabweichung, "-2"}})
             << QStringList{range("Standardabweichung Norm:", "einen Wert größer als 0")};
+        QTest::newRow("KD1P correlation 1 passes") << int(KD1P) << int(Method::Regression)
+            << fields({{Reliabilitaet1, "0.5"}, {Reliabilitaet2, "0.5"}, {Korrelation, "1"}}) << QStringList{};
+        QTest::newRow("KD1P correlation -1 passes") << int(KD1P) << int(Method::MSAnalyse)
+            << fields({{Reliabilitaet1, "0.5"}, {Reliabilitaet2, "0.5"}, {Korrelation, "-1"}}) << QStringList{};
+        QTest::newRow("KD2P reliability above 1") << int(KD2P) << 0 << fields({{Reliabilitaet1, "1.5"}})
+            << QStringList{range("Reliabilität", unit)};
+        QTest::newRow("RCI reliability below 0") << int(RCI) << 0 << fields({{Reliabilitaet1, "-0,1"}})
+            << QStringList{range("Reliabilität", unit)};
         QTest::newRow("KD2P boundaries pass") << int(KD2P) << 0 << fields({{Reliabilitaet1, "1"}}) << QStringList{};
         QTest::newRow("number check before range check") << int(KI) << 0
             << fields({{Reliabilitaet1, "5"}, {Mittelwert, "x"}}) << QStringList{number("Mittelwert")};

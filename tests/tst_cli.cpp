@@ -1,4 +1,6 @@
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 // Runs the real zentu-cli binary.
@@ -46,6 +48,16 @@ private slots:
                "wahrer Wert: 100.00\n"
                "Konfidentintervall = 91.18 - 108.82\n"
                "Interpretation: durchschnittlich\n\n";
+        QTest::newRow("ki value with a line feed, quoted without it") << QStringList{"ki", "--wert1=5\n", "--rel1= 0.9\r"}
+            << "de_DE.UTF-8"
+            << "Ergebnis der Berechnug des Konfidenzintervalles um einen beobachteten Wert\n"
+               "1. Berechnung:\n"
+               "Berechnungsart des Konfidenzintervalles: Äquivalenzhyptohese\n"
+               "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95\n"
+               "Art des Messwertes: IQ-Wert\n"
+               "beobachteter Wert: 5\n"
+               "Konfidentintervall = -4,30 - 14,30\n"
+               "Interpretation: unterdurchschnittlich\n\n";
         QTest::newRow("rci t one-sided reversed, de") << QStringList{"rci", "--skala=t", "--wert1=55", "--wert2=40", "--rel1=0.9", "--einseitig"}
             << "de_DE.UTF-8"
             << "Ergebnis der Berechnug der reliablen Veränderung einer Person in einem Test: Reliable Change Index (RCI)\n"
@@ -97,6 +109,14 @@ private slots:
             << "z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): nicht berechenbar (Signifikanz nicht beurteilbar)";
         QTest::newRow("kd2p") << QStringList{"kd2p", "--wert1=110", "--wert2=95", "--rel1=0.9"} << "Kritische Differenz: 13,15";
         QTest::newRow("rci") << QStringList{"rci", "--skala=t", "--wert1=40", "--wert2=55", "--rel1=0.9"} << "RCI: 3,35";
+        QTest::newRow("kd1p estimation, correlation 1") << QStringList{"kd1p", "--methode=regression", "--wert1=110", "--wert2=95", "--rel1=0.9", "--rel2=0.8", "--korrelation=1"}
+            << "Kritische Differenz (Standardschätzfehler): 0,00";
+        QTest::newRow("kd1p combined, r half the reliabilities' sum") << QStringList{"kd1p", "--methode=ms", "--wert1=110", "--wert2=95", "--rel1=0.1", "--rel2=0.1", "--korrelation=0.1"}
+            << "z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): nicht berechenbar (Signifikanz nicht beurteilbar)";
+        QTest::newRow("repeated flag") << QStringList{"rci", "--einseitig", "--einseitig", "--skala=t", "--wert1=40", "--wert2=55", "--rel1=0.9"}
+            << "Art des Konfidenzintervalles: einseitig; Sicherheitswahrscheinlichkeit: 95";
+        QTest::newRow("rci huge sd") << QStringList{"rci", "--skala=rohwert", "--sd=1e200", "--wert1=0", "--wert2=1e300", "--rel1=0.5"}
+            << "Interpretation: Klinische Signifikanz liegt vor";
         QTest::newRow("rci equal") << QStringList{"rci", "--skala=t", "--wert1=40", "--wert2=40", "--rel1=0.9"} << "Interpretation: Klinische Signifikanz liegt nicht vor";
     }
     void workedFigures()
@@ -111,35 +131,49 @@ private slots:
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no analysis") << QStringList{"--wert1=3"};
-        QTest::newRow("unknown analysis") << QStringList{"kd3p"};
-        QTest::newRow("two analyses") << QStringList{"ki", "rci"};
-        QTest::newRow("unknown option") << QStringList{"ki", "--farbe=rot"};
-        QTest::newRow("unknown method") << QStringList{"ki", "--methode=bayes"};
-        QTest::newRow("unknown level") << QStringList{"ki", "--niveau=97"};
-        QTest::newRow("unknown scale") << QStringList{"ki", "--skala=z"};
-        QTest::newRow("missing value") << QStringList{"ki", "--wert1"};
-        QTest::newRow("ki wert2") << QStringList{"ki", "--wert2=3"};
-        QTest::newRow("ki ms") << QStringList{"ki", "--methode=ms"};
-        QTest::newRow("ki correlation") << QStringList{"ki", "--korrelation=0.5"};
-        QTest::newRow("ki mean with iq") << QStringList{"ki", "--mittelwert=100"};
-        QTest::newRow("ki sd with t") << QStringList{"ki", "--skala=t", "--sd=10"};
-        QTest::newRow("kd1p correlation with measurement") << QStringList{"kd1p", "--korrelation=0.5"};
-        QTest::newRow("kd1p raw with ms") << QStringList{"kd1p", "--methode=ms", "--skala=rohwert"};
-        QTest::newRow("kd2p method") << QStringList{"kd2p", "--methode=aequivalenz"};
-        QTest::newRow("kd2p rel2") << QStringList{"kd2p", "--rel2=0.5"};
-        QTest::newRow("kd2p mean with raw") << QStringList{"kd2p", "--skala=rohwert", "--mittelwert=3"};
-        QTest::newRow("rci mean with raw") << QStringList{"rci", "--skala=rohwert", "--mittelwert=3"};
-        QTest::newRow("both sides") << QStringList{"rci", "--einseitig", "--zweiseitig"};
+        QTest::addColumn<QString>("message");
+        const QString notUsed = QStringLiteral(" wird bei dieser Analyse, Methode oder Skala nicht verwendet.");
+        QTest::newRow("no analysis") << QStringList{"--wert1=3"} << "Keine Analyse angegeben.";
+        QTest::newRow("unknown analysis") << QStringList{"kd3p"} << "Unbekannte Analyse: kd3p";
+        QTest::newRow("two analyses") << QStringList{"ki", "rci"} << "Nur eine Analyse angeben: rci";
+        QTest::newRow("unknown option") << QStringList{"ki", "--farbe=rot"} << "Unbekannte Option: --farbe";
+        QTest::newRow("unknown method") << QStringList{"ki", "--methode=bayes"} << "Unbekannte Methode: bayes";
+        QTest::newRow("unknown level") << QStringList{"ki", "--niveau=97"} << "Unbekannte Sicherheitswahrscheinlichkeit: 97";
+        QTest::newRow("unknown scale") << QStringList{"ki", "--skala=z"} << "Unbekannte Skala: z";
+        QTest::newRow("missing value") << QStringList{"ki", "--wert1"} << "Die Option --wert1 braucht einen Wert.";
+        QTest::newRow("ki wert2") << QStringList{"ki", "--wert2=3"} << "Die Option --wert2" + notUsed;
+        QTest::newRow("ki ms") << QStringList{"ki", "--methode=ms"} << "Die Methode ms gibt es bei dieser Analyse nicht.";
+        QTest::newRow("ki correlation") << QStringList{"ki", "--korrelation=0.5"} << "Die Option --korrelation" + notUsed;
+        QTest::newRow("ki regression correlation") << QStringList{"ki", "--methode=regression", "--korrelation=0.5"}
+                                                   << "Die Option --korrelation" + notUsed;
+        QTest::newRow("ki mean with iq") << QStringList{"ki", "--mittelwert=100"} << "Die Option --mittelwert" + notUsed;
+        QTest::newRow("ki sd with t") << QStringList{"ki", "--skala=t", "--sd=10"} << "Die Option --sd" + notUsed;
+        QTest::newRow("kd1p correlation with measurement") << QStringList{"kd1p", "--korrelation=0.5"}
+                                                           << "Die Option --korrelation" + notUsed;
+        QTest::newRow("kd1p raw with ms") << QStringList{"kd1p", "--methode=ms", "--skala=rohwert"}
+                                          << "Rohwerte sind mit --methode=ms nicht möglich.";
+        QTest::newRow("kd2p method") << QStringList{"kd2p", "--methode=aequivalenz"}
+                                     << "Die Methode aequivalenz gibt es bei dieser Analyse nicht.";
+        QTest::newRow("kd2p rel2") << QStringList{"kd2p", "--rel2=0.5"} << "Die Option --rel2" + notUsed;
+        QTest::newRow("kd2p mean with raw") << QStringList{"kd2p", "--skala=rohwert", "--mittelwert=3"}
+                                            << "Die Option --mittelwert" + notUsed;
+        QTest::newRow("rci mean with raw") << QStringList{"rci", "--skala=rohwert", "--mittelwert=3"}
+                                           << "Die Option --mittelwert" + notUsed;
+        QTest::newRow("both sides") << QStringList{"rci", "--einseitig", "--zweiseitig"}
+                                    << "--einseitig und --zweiseitig schließen sich aus.";
     }
+    // The message, then the same synopsis that --help begins with.
     void usageErrors()
     {
         QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Output help = runCli({QStringLiteral("--help")});
+        const qsizetype end = help.out.indexOf(QStringLiteral("\n\n"));
+        QVERIFY(help.out.startsWith(QStringLiteral("Aufruf:\n")) && end > 0);
         const Output o = runCli(args);
         QCOMPARE(o.exitCode, 2);
         QCOMPARE(o.out, QString());
-        QVERIFY(o.err.startsWith(QStringLiteral("zentu-cli: ")));
-        QVERIFY(o.err.contains(QStringLiteral("Aufruf:")));
+        QCOMPARE(o.err, QStringLiteral("zentu-cli: ") + message + QLatin1Char('\n') + help.out.left(end + 1));
     }
 
     void inputErrors_data()
@@ -151,11 +185,11 @@ private slots:
             << "Bitte geben sie eine Zahl in dem Feld >>beobachteter Wert<< ein.\n"
                "Bitte geben sie eine Zahl in dem Feld >>Reliabilität<< ein.\n";
         QTest::newRow("rci raw: sd 0, caption with blank") << QStringList{"rci", "--skala=rohwert", "--rel1=0.9"} << "en_US.UTF-8"
-            << "Bitte geben sie in dem Feld >>Standardabweichung Norm:<< einen Wert größer als 0 ein.\n";
+            << "Bitte geben Sie in dem Feld >>Standardabweichung Norm:<< einen Wert größer als 0 ein.\n";
         QTest::newRow("kd1p ranges") << QStringList{"kd1p", "--methode=ms", "--rel1=1.5", "--rel2=-0.5", "--korrelation=-2"} << "de_DE.UTF-8"
-            << "Bitte geben sie in dem Feld >>Reliabilität 1<< einen Wert zwischen 0 und 1 ein.\n"
-               "Bitte geben sie in dem Feld >>Reliabilität 2<< einen Wert zwischen 0 und 1 ein.\n"
-               "Bitte geben sie in dem Feld >>Korrelation<< einen Wert zwischen -1 und 1 ein.\n";
+            << "Bitte geben Sie in dem Feld >>Reliabilität 1<< einen Wert zwischen 0 und 1 ein.\n"
+               "Bitte geben Sie in dem Feld >>Reliabilität 2<< einen Wert zwischen 0 und 1 ein.\n"
+               "Bitte geben Sie in dem Feld >>Korrelation<< einen Wert zwischen -1 und 1 ein.\n";
     }
     void inputErrors()
     {
@@ -174,6 +208,33 @@ private slots:
         QCOMPARE(h.exitCode, 0);
         for (const char *example : {"zentu-cli ki ", "zentu-cli kd1p ", "zentu-cli kd2p ", "zentu-cli rci "})
             QVERIFY2(h.out.contains(QLatin1String(example)), example);
+
+        // The presets that --help names for each scale are what a run uses:
+        // KI by regression at rel 0.5 prints mean / 2 as the true score and
+        // mean / 2 -+ z * sd / 2 as the interval.
+        const QRegularExpression listed(QStringLiteral("Skala vorgegeben \\(([^)]*)\\)"));
+        const QRegularExpressionMatch list = listed.match(QString(h.out).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QVERIFY2(list.hasMatch(), qPrintable(h.out));
+        const QLocale german(QLocale::German, QLocale::Germany);
+        auto printed = [&](double v) { return german.toString(v, 'f', 2); };
+        QStringList scales;
+        const QRegularExpression preset(QStringLiteral("(\\w+) (\\d+(?:,\\d+)?)/(\\d+)"));
+        for (auto it = preset.globalMatch(list.captured(1)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            scales << m.captured(1);
+            const double mean = german.toDouble(m.captured(2));
+            const double sd = m.captured(3).toDouble();
+            const Output o = runCli({"ki", "--methode=regression", "--skala=" + m.captured(1), "--wert1=0", "--rel1=0.5"});
+            QCOMPARE(o.exitCode, 0);
+            const QStringList lines = o.out.split(QLatin1Char('\n'));
+            QVERIFY2(lines.contains("wahrer Wert: " + printed(mean / 2)), qPrintable(m.captured(0) + '\n' + o.out));
+            QVERIFY2(lines.contains("Konfidentintervall = " + printed(mean / 2 - 1.959963985 * sd / 2) + " - "
+                                    + printed(mean / 2 + 1.959963985 * sd / 2)),
+                     qPrintable(m.captured(0) + '\n' + o.out));
+        }
+        scales.sort();
+        QCOMPARE(scales, QStringList({"centil", "iq", "stanine", "sten", "sw", "t"}));
+
         const Output v = runCli({QStringLiteral("--version")});
         QCOMPARE(v.exitCode, 0);
         QCOMPARE(v.out, QStringLiteral("zentu-cli 2.4\n"));

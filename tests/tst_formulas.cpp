@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("SEDifference 4.5") << SEDifference(4.5) << std::sqrt(40.5);
         QTest::newRow("SEDifference 0") << SEDifference(0) << 0.0;
         QTest::newRow("SEDifference -1") << SEDifference(-1) << std::sqrt(2.0);
+        QTest::newRow("SEDifference 1e200 does not overflow") << SEDifference(1e200) << 1.4142135623730951e200;
+        QTest::newRow("SEDifference -1e-200 does not vanish") << SEDifference(-1e-200) << 1.4142135623730951e-200;
 
         QTest::newRow("Ratio 15 0") << Ratio(15, 0) << -1.0;
         QTest::newRow("Ratio -3 3") << Ratio(-3, 3) << -1.0;
@@ -92,7 +94,11 @@ private slots:
     {
         QFETCH(double, result);
         QFETCH(double, expected);
-        QVERIFY2(std::fabs(result - expected) < 1e-9,
+        // Absolute for ordinary figures; relative for very large and very small
+        // ones, where an absolute bound would accept nothing or anything.
+        const double size = std::fabs(expected);
+        const bool extreme = size > 1e6 || (size != 0 && size < 1e-6);
+        QVERIFY2(std::fabs(result - expected) <= (extreme ? 1e-12 * size : 1e-9),
                  qPrintable(QStringLiteral("%1 != %2").arg(result, 0, 'g', 15).arg(expected, 0, 'g', 15)));
     }
 

@@ -1,6 +1,8 @@
 #include "calculation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace StatistikModule;
 
@@ -26,6 +28,33 @@ Verdict verdict(double statistic, bool significant)
     if (std::isnan(statistic))
         return Verdict::Undetermined;
     return significant ? Verdict::Yes : Verdict::No;
+}
+
+// A radicand minuend - subtrahend is known only to within a few units in the
+// last place of its larger term: the typed decimals are rounded on reading and
+// every operation rounds once more. Where it is 0 in exact arithmetic (the
+// combined method with r = (rel1 + rel2) / 2, or both reliabilities 1) a tiny
+// rest of either sign is left, and a statistic divided by its root explodes.
+// So a rest within this tolerance, relative to the larger term, counts as 0.
+// Over all reliabilities with two and three decimals and r half their sum the
+// rest stays below 2 epsilon; 256 epsilon (about 5.7e-14) leaves a wide margin,
+// while a radicand that is really positive, from values typed with up to 13
+// decimals, lies far above it.
+constexpr double RadicandTolerance = 256 * std::numeric_limits<double>::epsilon();
+
+// minuend - subtrahend, or exactly 0 when that is 0 up to rounding.
+double radicand(double minuend, double subtrahend)
+{
+    const double q = minuend - subtrahend;
+    const double scale = std::max(std::fabs(minuend), std::fabs(subtrahend));
+    return std::fabs(q) <= RadicandTolerance * scale ? 0.0 : q;
+}
+
+// A critical difference (z * sd) * sqrt(q): exactly 0 when its radicand is 0
+// up to rounding, otherwise what the formula gives.
+double criticalDifference(const Values &v, double q, double formula)
+{
+    return nanIfNotFinite(q == 0 ? (v.z * v.sd) * 0.0 : formula);
 }
 
 // A message names the field by its caption less the last character, which
@@ -57,7 +86,7 @@ bool usesCorrelation(const Input &in) { return in.WType == KD1P && in.method != 
 QStringList rangeMessages(const Input &in, const Values &v)
 {
     auto message = [&](Field f, const QString &what) {
-        return QStringLiteral("Bitte geben sie in dem Feld >>") + captionName(in.captions[f])
+        return QStringLiteral("Bitte geben Sie in dem Feld >>") + captionName(in.captions[f])
             + QStringLiteral("<< ") + what + QStringLiteral(" ein.");
     };
     const QString unitRange = QStringLiteral("einen Wert zwischen 0 und 1");
@@ -75,9 +104,17 @@ QStringList rangeMessages(const Input &in, const Values &v)
 
 // ---- the four analyses ------------------------------------------------------
 
+// A value as the block quotes it: as typed, less the blanks, tabs and line
+// breaks around it that the number check lets pass. The block holds no line
+// break that the run did not write.
+QString echoed(const Input &in, Field f)
+{
+    return in.texts[f].trimmed();
+}
+
 QString confidenceInterval(const Input &in, const Values &v, Figures &fig)
 {
-    QString body = QStringLiteral("beobachteter Wert: ") + in.texts[Beobachteterwert1] + CRLF;
+    QString body = QStringLiteral("beobachteter Wert: ") + echoed(in, Beobachteterwert1) + CRLF;
     Interval interval;
     if (in.method == Method::Aequivalenz) {
         interval = IntervalAround(v.x1, v.z, SEMeasurement(v.sd, v.rel1));
@@ -138,7 +175,8 @@ QString significanceText(Verdict v)
 QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &fig)
 {
     if (in.method == Method::Aequivalenz) {
-        fig.critDiff = nanIfNotFinite(CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2));
+        fig.critDiff = criticalDifference(v, radicand(2, v.rel1 + v.rel2),
+                                          CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2));
         fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
         return QStringLiteral("Kritische Differenz (Standardmessfehler): ") + formatFigure(fig.critDiff) + CRLF
             + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
@@ -151,13 +189,16 @@ QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &f
         fig.tau2 = v.rel2 > 0 ? nanIfNotFinite(TauNormed(v.x2, v.rel2, v.mean)) : std::nan("");
         const bool relsNonZero = v.rel1 != 0 && v.rel2 != 0;
         auto statistic = [&](double q, double value) {
-            if (!relsNonZero || !(q >= 0) || v.sd * std::sqrt(q) == 0)
+            if (!relsNonZero || !(q > 0) || v.sd * std::sqrt(q) == 0)
                 return std::nan("");
             return nanIfNotFinite(value);
         };
         if (relsNonZero) {
-            const double q1 = ((1 - v.rel1) / v.rel1) + ((1 - v.rel2) / v.rel2);
-            const double q2 = ((1 / v.rel1) + (1 / v.rel2)) - ((2 * v.r) / (v.rel1 * v.rel2));
+            // The radicands as one difference each, for the test against 0:
+            // (1 - rel1) / rel1 + (1 - rel2) / rel2 is 1/rel1 + 1/rel2 - 2.
+            const double inverses = (1 / v.rel1) + (1 / v.rel2);
+            const double q1 = radicand(inverses, 2);
+            const double q2 = radicand(inverses, (2 * v.r) / (v.rel1 * v.rel2));
             fig.z1 = statistic(q1, ZMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2));
             fig.z2 = statistic(q2, ZCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r));
         } else {
@@ -178,7 +219,7 @@ QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &f
 
     const double t1 = TrueScoreEstimate(v.x1, v.rel1, v.mean);
     const double t2 = TrueScoreEstimate(v.x2, v.rel2, v.mean);
-    fig.critDiff = nanIfNotFinite(CritDiffEstimation(v.z, v.sd, v.r));
+    fig.critDiff = criticalDifference(v, radicand(1, v.r * v.r), CritDiffEstimation(v.z, v.sd, v.r));
     fig.observedDiff = nanIfNotFinite(std::fabs(t1 - t2));
     return QStringLiteral("Kritische Differenz (Standardschätzfehler): ") + formatFigure(fig.critDiff) + CRLF
         + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
@@ -186,7 +227,7 @@ QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &f
 
 QString criticalDifferenceTwoPersons(const Values &v, Figures &fig)
 {
-    fig.critDiff = nanIfNotFinite(CritDiffTwoPersons(v.z, v.sd, v.rel1));
+    fig.critDiff = criticalDifference(v, radicand(1, v.rel1), CritDiffTwoPersons(v.z, v.sd, v.rel1));
     fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
     return QStringLiteral("Kritische Differenz: ") + formatFigure(fig.critDiff) + CRLF
         + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
@@ -202,8 +243,8 @@ QString reliableChange(const Input &in, const Values &v, Figures &fig)
                                       : std::nan("");
     fig.clinicallySignificant = verdict(fig.index, std::fabs(fig.index) > std::fabs(v.z));
 
-    QString body = QStringLiteral("Wert zu Zeitpunkt 1: ") + in.texts[Beobachteterwert1] + CRLF
-        + QStringLiteral("Wert zu Zeitpunkt 2: ") + in.texts[Beobachteterwert2] + CRLF
+    QString body = QStringLiteral("Wert zu Zeitpunkt 1: ") + echoed(in, Beobachteterwert1) + CRLF
+        + QStringLiteral("Wert zu Zeitpunkt 2: ") + echoed(in, Beobachteterwert2) + CRLF
         + QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: ") + formatFigure(fig.difference) + CRLF
         + QStringLiteral("RCI: ") + formatFigure(fig.index) + CRLF
         + QStringLiteral("kritischer z-Wert: ") + formatFigure(v.z) + CRLF;

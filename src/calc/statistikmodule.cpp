@@ -159,7 +159,9 @@ Interval IntervalRegression(double trueScore, double z, double rel, double sd)
 
 double SEDifference(double se)
 {
-    return std::sqrt(2 * (se * se));
+    // sqrt(2 * se * se) without the square, which overflows for a standard
+    // error above about 1e154 and vanishes below about 1e-162.
+    return std::fabs(se) * std::sqrt(2.0);
 }
 
 double Ratio(double a, double b)

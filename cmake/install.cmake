@@ -4,6 +4,7 @@
 #   <prefix>/bin/zentu              launcher (a relative symlink to the program)
 #   <prefix>/bin/zentu-cli
 #   <prefix>/share/applications, share/metainfo, share/icons/hicolor
+#   <prefix>/share/man, share/doc/zentu, share/bash-completion (packagedocs.cmake)
 # The program looks for its help next to its own file, so Zentu and Zentu.qch
 # stay together in one folder.
 include(GNUInstallDirs)
@@ -11,6 +12,7 @@ include(GNUInstallDirs)
 set(ZENTU_APP_ID org.example.Zentu)
 
 install(TARGETS zentu-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/packagedocs.cmake)
 
 if(TARGET Zentu)
     install(TARGETS Zentu RUNTIME DESTINATION ${ZENTU_PROGRAM_DIR})
@@ -33,9 +35,14 @@ endif()
 # Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME zentu)
 set(CPACK_PACKAGE_VENDOR "Zentu-Entwicklerteam")
-set(CPACK_PACKAGE_CONTACT "Zentu-Entwicklerteam <kontakt@zentu.example.org>")
+set(CPACK_PACKAGE_CONTACT ${ZENTU_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Psychometrische Einzelfalldiagnostik nach klassischer Testtheorie")
-set(CPACK_PACKAGE_DESCRIPTION "Konfidenzintervall des wahren Wertes, kritische Differenzen für eine und zwei Personen und Reliable Change Index, mit deutschem Ergebnistext für Gutachten.")
+# Debian wants the long description in lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Konfidenzintervall des wahren Wertes, kritische Differenzen für eine und"
+    "zwei Personen und Reliable Change Index, mit deutschem Ergebnistext für"
+    "Gutachten. Das Programm zentu bietet die Auswertungen in einem Assistenten,"
+    "zentu-cli auf der Kommandozeile.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${ZENTU_HOMEPAGE_URL})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,7 +8,7 @@ ZENTU_PACKAGES=(
     libqt6sql6-sqlite qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick xdotool openbox
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian scdoc bash-completion
     clang libclang-rt-14-dev
     libbenchmark-dev
     locales

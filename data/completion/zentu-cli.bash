@@ -1,0 +1,61 @@
+# Bash completion for zentu-cli: commands, options and the values of the
+# options that take a word (--methode, --niveau, --skala). Numbers are left
+# to the user.
+
+_zentu_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    local command='' i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            ki | kd1p | kd2p | rci)
+                command=${words[i]}
+                break
+                ;;
+        esac
+    done
+
+    case $prev in
+        --methode)
+            case $command in
+                ki) COMPREPLY=($(compgen -W 'aequivalenz regression' -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -W 'aequivalenz regression ms' -- "$cur")) ;;
+            esac
+            return
+            ;;
+        --niveau)
+            COMPREPLY=($(compgen -W '99 95 90 80' -- "$cur"))
+            return
+            ;;
+        --skala)
+            COMPREPLY=($(compgen -W 'rohwert stanine t sw iq centil sten' -- "$cur"))
+            return
+            ;;
+        --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation)
+            return
+            ;;
+    esac
+    $split && return
+
+    # The options each command uses; zentu-cli refuses the others.
+    local common='--einseitig --zweiseitig --niveau= --skala= --wert1= --rel1= --sd='
+    local options
+    case $command in
+        ki) options="$common --methode= --mittelwert=" ;;
+        kd1p) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation=" ;;
+        kd2p | rci) options="$common --wert2=" ;;
+        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --help --version" ;;
+    esac
+
+    if [[ -z $command && $cur != -* ]]; then
+        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci' -- "$cur"))
+    else
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    fi
+} &&
+    complete -F _zentu_cli zentu-cli
+
+# ex: filetype=sh

@@ -7,7 +7,7 @@ ZENTU_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     libqt6sql6-sqlite qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
-    xvfb xauth imagemagick xdotool openbox
+    xvfb xauth imagemagick xdotool openbox x11-utils
     desktop-file-utils appstream dpkg-dev lintian scdoc bash-completion
     clang libclang-rt-14-dev
     libbenchmark-dev

@@ -43,6 +43,13 @@ ErgebnisForm::ErgebnisForm(HauptForm *mainForm, QWidget *parent)
 
 ErgebnisForm::~ErgebnisForm() = default;
 
+bool ErgebnisForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        FormSupport::keepDialogNormal(this);
+    return QDialog::event(event);
+}
+
 QString ErgebnisForm::helpTopic(int wType)
 {
     switch (wType) {

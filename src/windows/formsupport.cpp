@@ -102,6 +102,17 @@ void handActivationToModal(QWidget *window)
     });
 }
 
+void keepDialogNormal(QWidget *dialog)
+{
+    if (!(dialog->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->setWindowState(Qt::WindowNoState);
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
 void centreOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen();

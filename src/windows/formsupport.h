@@ -38,6 +38,11 @@ bool isUnclaimedAltKey(const QEvent *event);
 // the dialog takes the activation (and the keyboard) instead.
 void handActivationToModal(QWidget *window);
 
+// Called on a window state change of a dialog: a dialog is never minimised
+// or maximised. Window managers that ignore the dialog's hints still offer
+// those boxes; minimising the dialog would hide the whole program behind it.
+void keepDialogNormal(QWidget *dialog);
+
 // Moves a top-level window so that it is centred on its screen.
 void centreOnScreen(QWidget *window);
 

@@ -272,6 +272,8 @@ bool frmOptions::event(QEvent *event)
     // leave the keyboard with a window that ignores it.
     if (event->type() == QEvent::WindowActivate)
         FormSupport::handActivationToModal(this);
+    else if (event->type() == QEvent::WindowStateChange)
+        FormSupport::keepDialogNormal(this);
     return QDialog::event(event);
 }
 

@@ -19,8 +19,10 @@
 
 namespace {
 
-const QString kNamespace = QStringLiteral("org.example.zentu.2.4");
-const QString kDocRoot = QStringLiteral("qthelp://org.example.zentu.2.4/doc/");
+// The help carries the version of the build it belongs to.
+const QString kVersion = QStringLiteral(ZENTU_VERSION);
+const QString kNamespace = QStringLiteral("org.example.zentu.") + kVersion;
+const QString kDocRoot = QStringLiteral("qthelp://") + kNamespace + QStringLiteral("/doc/");
 
 // The topics the windows open, with the context id F1 uses at the same place.
 struct Topic {
@@ -115,6 +117,9 @@ private slots:
     void pageLinksResolve();
     void resultSamplesMatchTheProgram_data();
     void resultSamplesMatchTheProgram();
+    void versionIsTheBuildsVersion();
+    void indexOffersTheCommonTerms_data();
+    void indexOffersTheCommonTerms();
 
 private:
     QByteArray page(const QUrl &url) const { return m_engine->fileData(url); }
@@ -346,6 +351,47 @@ void TestHelpFile::resultSamplesMatchTheProgram()
     const QString block = QString(result.block).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QVERIFY2(block.contains(sample),
              qPrintable(QStringLiteral("the program prints:\n%1\nthe page shows:\n%2").arg(block, sample)));
+}
+
+void TestHelpFile::versionIsTheBuildsVersion()
+{
+    // The pages are filled in from the build's version: no placeholder is
+    // left, and the start page and the citation both name the version.
+    for (const QUrl &url : m_engine->files(kNamespace, QString(), QStringLiteral("htm"))) {
+        const QString html = QString::fromUtf8(page(url));
+        QVERIFY2(!html.contains(QLatin1Char('@')), qPrintable(url.fileName() + QLatin1String(": placeholder left")));
+    }
+    auto text = [this](const char *file) {
+        QTextDocument doc;
+        doc.setHtml(QString::fromUtf8(page(topicUrl(QLatin1String(file)))));
+        return doc.toPlainText();
+    };
+    QVERIFY(text("Allgemein.htm").contains(QStringLiteral("Version ") + kVersion));
+    QVERIFY(text("Literatur.htm").contains(QStringLiteral("(Version ") + kVersion + QStringLiteral(") [Computerprogramm]")));
+}
+
+void TestHelpFile::indexOffersTheCommonTerms_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("file");
+    // Terms a reader of a report looks up, with one page each must reach.
+    QTest::newRow("Messfehler") << QStringLiteral("Messfehler") << "Reliabilitaet.htm";
+    QTest::newRow("Irrtumswahrscheinlichkeit") << QStringLiteral("Irrtumswahrscheinlichkeit") << "Seitigkeit.htm";
+    QTest::newRow("Normstichprobe") << QStringLiteral("Normstichprobe") << "Glossar.htm";
+    QTest::newRow("Standardfehler der Differenz") << QStringLiteral("Standardfehler der Differenz") << "Formeln.htm";
+    QTest::newRow("Übungseffekte") << QStringLiteral("Übungseffekte") << "RCI_4_Interpretationshilfe.htm";
+    QTest::newRow("Literatur") << QStringLiteral("Literatur") << "Literatur.htm";
+    QTest::newRow("Zitieren") << QStringLiteral("Zitieren") << "Literatur.htm";
+}
+
+void TestHelpFile::indexOffersTheCommonTerms()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, file);
+    QStringList files;
+    for (const QHelpLink &link : m_engine->documentsForKeyword(keyword))
+        files << link.url.fileName();
+    QVERIFY2(files.contains(file), qPrintable(files.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestHelpFile)

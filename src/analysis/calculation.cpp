@@ -66,11 +66,14 @@ QString captionName(const QString &caption)
 
 // ---- field checks -----------------------------------------------------------
 
-QStringList numberMessages(const Input &in)
+// Both checks note the first field that fails in `first`.
+QStringList numberMessages(const Input &in, int *first)
 {
     QStringList messages;
     for (int f = 0; f < FieldCount; ++f) {
         QString copy = in.texts[f];
+        if (!IsNumber(copy) && messages.isEmpty())
+            *first = f;
         if (!IsNumber(copy))
             messages << QStringLiteral("Bitte geben sie eine Zahl in dem Feld >>")
                             + captionName(in.captions[f]) + QStringLiteral("<< ein.");
@@ -83,9 +86,11 @@ bool usesCorrelation(const Input &in) { return in.WType == KD1P && in.method != 
 
 // Values the chosen analysis uses must lie in their domain; a formula fed
 // with a reliability of 1.5 would print a figure that means nothing.
-QStringList rangeMessages(const Input &in, const Values &v)
+QStringList rangeMessages(const Input &in, const Values &v, int *first)
 {
     auto message = [&](Field f, const QString &what) {
+        if (*first < 0)
+            *first = f;
         return QStringLiteral("Bitte geben Sie in dem Feld >>") + captionName(in.captions[f])
             + QStringLiteral("<< ") + what + QStringLiteral(" ein.");
     };
@@ -326,7 +331,7 @@ QString formatFigure(double value)
 Result run(const Input &in, int calcNumber)
 {
     Result result;
-    result.messages = numberMessages(in);
+    result.messages = numberMessages(in, &result.firstFailedField);
     if (!result.messages.isEmpty())
         return result;
 
@@ -338,7 +343,7 @@ Result run(const Input &in, int calcNumber)
     v.mean = parsed(in, Mittelwert);
     v.sd = parsed(in, Standardabweichung);
     v.r = parsed(in, Korrelation);
-    result.messages = rangeMessages(in, v);
+    result.messages = rangeMessages(in, v, &result.firstFailedField);
     if (!result.messages.isEmpty())
         return result;
 

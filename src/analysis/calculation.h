@@ -68,6 +68,7 @@ struct Figures {
 
 struct Result {
     QStringList messages; // field-check messages in field order; non-empty: the run stopped
+    int firstFailedField = -1; // the Field of the first message, -1 without messages
     QString title;
     QString block;        // "<n>. Berechnung:" ... lines joined by CR LF, two line breaks at the end
     Figures figures;

@@ -366,15 +366,19 @@ Calculation::ScoreKind frmOptions::selectedScoreKind() const
     return ScoreKind::None;
 }
 
+std::array<QLineEdit *, Calculation::FieldCount> frmOptions::valueBoxes() const
+{
+    return {ui->TBBeobachteterwert1, ui->TBBeobachteterwert2, ui->TBReliabilitaet1,
+            ui->TBReliabilitaet2,    ui->TBMittelwert,        ui->TBStandardabweichung,
+            ui->TBKorrelation};
+}
+
 Calculation::Input frmOptions::collectInput() const
 {
     using namespace Calculation;
     Input input;
     input.WType = WType;
-    const std::array<const QLineEdit *, FieldCount> boxes = {
-        ui->TBBeobachteterwert1, ui->TBBeobachteterwert2, ui->TBReliabilitaet1,
-        ui->TBReliabilitaet2,    ui->TBMittelwert,        ui->TBStandardabweichung,
-        ui->TBKorrelation};
+    const std::array<QLineEdit *, FieldCount> boxes = valueBoxes();
     const std::array<const QLabel *, FieldCount> labels = {
         ui->LBeobachteterwert1, ui->LBeobachteterwert2, ui->LReliabilitaet1,
         ui->LReliabilitaet2,    ui->LMittelwert,        ui->LStandardabweichung,
@@ -412,6 +416,12 @@ void frmOptions::calculate()
         blnInputError = true;
         for (const QString &message : result.messages)
             FormSupport::showMessage(this, message);
+        // Straight to the first field to mend, its text selected for retyping.
+        if (result.firstFailedField >= 0) {
+            QLineEdit *field = valueBoxes()[result.firstFailedField];
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        }
         return;
     }
 

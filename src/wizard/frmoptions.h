@@ -88,6 +88,7 @@ private:
     void updateStanineHint();
 
     Calculation::ScoreKind selectedScoreKind() const;
+    std::array<QLineEdit *, Calculation::FieldCount> valueBoxes() const;
     Calculation::Input collectInput() const;
     ErgebnisForm *ensureResultWindow();
 

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,6 +203,64 @@ private:
     QTimer m_timer;
 };
 
+// A message box that nobody answers would hold a test in its exec() until the
+// function timeout, two minutes later, and then say nothing about the box.
+// Every test that includes this header runs with this watchdog instead: a
+// message box still open GraceMs after it showed fails the running test at
+// once, naming its text, and is closed so that the test can go on to its end.
+// Tests answer the boxes they expect within milliseconds (MessageBoxes,
+// whenModal or a timer of their own); the grace only covers a slow run.
+class UnansweredBoxes : public QObject
+{
+public:
+    static constexpr int GraceMs = 2000;
+
+    // What is done with the text of an unanswered box; a test of the watchdog
+    // itself puts its own handler in for a moment.
+    static std::function<void(const QString &)> &onUnanswered()
+    {
+        static std::function<void(const QString &)> handler = [](const QString &text) {
+            const QByteArray message = "a message box that the test did not expect: \"" + text.toUtf8() + '"';
+            QTest::qFail(message.constData(), __FILE__, __LINE__);
+        };
+        return handler;
+    }
+
+    static void install() { new UnansweredBoxes(qApp); }
+
+private:
+    explicit UnansweredBoxes(QObject *parent) : QObject(parent)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            m_box = nullptr;
+            return;
+        }
+        if (box != m_box) {
+            m_box = box;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < GraceMs)
+            return;
+        m_box = nullptr;
+        const QString text = box->text();
+        box->reject();
+        onUnanswered()(text);
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_box;
+    QElapsedTimer m_since;
+};
+
 // The controls of `form` whose caption does not fit inside them at the
 // program font, named with what they need. Captions that may wrap must fit
 // in the control's height once wrapped.
@@ -254,3 +313,10 @@ inline QStringList overflowingCaptions(const QWidget *form)
 }
 
 } // namespace GuiTest
+
+// Runs as soon as the test's application object exists.
+inline void installUnansweredBoxWatchdog()
+{
+    GuiTest::UnansweredBoxes::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installUnansweredBoxWatchdog)

@@ -868,6 +868,86 @@ private slots:
         QCOMPARE(boxes.boxes[0].parent.data(), m_wizard.data());
         QVERIFY(m_wizard->isVisible());
     }
+
+    // The README's session, checked against the literal text of the result
+    // window rather than against a run of the calculation: RCI on T-scores,
+    // 40 to 55 at 0,90; "Werte ändern", 47 at time 2; "Schliessen".
+    void wholeSessionLiteralText()
+    {
+        open(Calculation::RCI);
+        toPage(2);
+        option("OptionTWert")->click();
+        toPage(3);
+        const std::pair<const char *, const char *> typed[] = {
+            {"Beobachteterwert1", "40"}, {"Beobachteterwert2", "55"}, {"Reliabilitaet1", "0,90"}};
+        for (const auto &[field, text] : typed) {
+            box(field)->selectAll();
+            QTest::keyClicks(box(field), text);
+        }
+
+        QString first, second, title;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            first = form->findChild<QPlainTextEdit *>("TBErgebnis")->toPlainText();
+            form->findChild<QPushButton *>("BtnWerteAendern")->click();
+        });
+        button("cmdFinish")->click();
+        box("Beobachteterwert2")->selectAll();
+        QTest::keyClicks(box("Beobachteterwert2"), "47");
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            title = form->findChild<QLabel *>("LTitle")->text();
+            second = form->findChild<QPlainTextEdit *>("TBErgebnis")->toPlainText();
+            form->findChild<QPushButton *>("cmdOK")->click();
+        });
+        button("cmdFinish")->click();
+
+        const QString block1 = QStringLiteral(
+            "1. Berechnung:\n"
+            "Berechnungsart des Konfidenzintervalles: RCI\n"
+            "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95\n"
+            "Art des Messwertes: T-Wert\n"
+            "Wert zu Zeitpunkt 1: 40\n"
+            "Wert zu Zeitpunkt 2: 55\n"
+            "Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: 15,00\n"
+            "RCI: 3,35\n"
+            "kritischer z-Wert: 1,96\n"
+            "Interpretation: Klinische Signifikanz liegt vor\n\n");
+        const QString block2 = QStringLiteral(
+            "2. Berechnung:\n"
+            "Berechnungsart des Konfidenzintervalles: RCI\n"
+            "Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: 95\n"
+            "Art des Messwertes: T-Wert\n"
+            "Wert zu Zeitpunkt 1: 40\n"
+            "Wert zu Zeitpunkt 2: 47\n"
+            "Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: 7,00\n"
+            "RCI: 1,57\n"
+            "kritischer z-Wert: 1,96\n"
+            "Interpretation: Klinische Signifikanz liegt nicht vor\n\n");
+        QCOMPARE(first, block1);
+        QCOMPARE(second, block1 + block2);
+        QCOMPARE(title, QStringLiteral("Ergebnis der Berechnug der reliablen Veränderung einer Person in einem Test: "
+                                       "Reliable Change Index (RCI)"));
+        QVERIFY(!m_wizard->isVisible());
+    }
+
+    // A message box that the test did not arm for fails it at once, naming
+    // the box's text, instead of holding it until the function timeout.
+    void unansweredMessageBoxFailsAtOnce()
+    {
+        open(Calculation::KI);
+        toPage(3);
+        box("Reliabilitaet1")->setText("x");
+        QStringList reported;
+        auto &handler = GuiTest::UnansweredBoxes::onUnanswered();
+        const auto failTheTest = handler;
+        handler = [&](const QString &text) { reported << text; };
+        QElapsedTimer waited;
+        waited.start();
+        button("cmdFinish")->click(); // nobody answers its message
+        handler = failTheTest;
+        QCOMPARE(reported, QStringList{message("Reliabilität")});
+        QVERIFY2(waited.elapsed() < 3 * GuiTest::UnansweredBoxes::GraceMs, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(m_wizard->isVisible());
+    }
 };
 
 QTEST_MAIN(TestWizard)

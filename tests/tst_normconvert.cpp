@@ -387,6 +387,100 @@ private slots:
         for (int c = 0; c <= 10; ++c)
             QCOMPARE(NormConvert::convert(value(Skala::Centil, c)).centil, c);
     }
+
+    // The shown percentile rank: one decimal in the user's writing, never 0
+    // or 100. Expected texts by hand from the rounding rule.
+    void formatProzentrang_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("pr");
+        QTest::addColumn<QString>("text");
+        for (const char *name : {"de_DE", "en_US"}) {
+            const bool comma = QByteArray(name) == "de_DE";
+            auto mark = [comma](const char *s) { return comma ? QString(s).replace('.', ',') : QString(s); };
+            auto row = [&](const char *tag, double pr, const char *text) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name, tag))) << name << pr << mark(text);
+            };
+            row("z = -4", 0.003167124183311998, "< 0.1");
+            row("just below 0.05", 0.0499, "< 0.1");
+            row("0.06 shows 0.1", 0.06, "0.1");
+            row("PR 0.1", 0.1, "0.1");
+            row("middle", 59.87063256829237, "59.9");
+            row("99.94", 99.94, "99.9");
+            row("99.96", 99.96, "> 99.9");
+            row("z = +4", 99.9968328758167, "> 99.9");
+        }
+        QTest::newRow("NaN") << "de_DE" << NaN << QString();
+    }
+
+    void formatProzentrang()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, pr);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(NormConvert::formatProzentrang(pr), text);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // T 52.5 lies on the limit between Stanine 5 and 6 (z = 0.25). The
+    // interval at rel .90, 95 % two-sided: 1.96 * sqrt(.1) = 0.6198064 in z,
+    // bounds and their percentile ranks worked in Python with math.erf.
+    void tabellenText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("de T 52,5") << "de_DE" << value(Skala::T, 52.5)
+                                   << "Eingabe: T-Wert 52,5\n"
+                                      "Skala\tWert\n"
+                                      "z-Wert\t0,25\n"
+                                      "IQ-Wert\t103,75\n"
+                                      "T-Wert\t52,50\n"
+                                      "Standardwert (SW)\t102,50\n"
+                                      "Stanine-Wert\t6\n"
+                                      "Sten-Wert\t6\n"
+                                      "C-Wert (Centil)\t6\n"
+                                      "Prozentrang\t59,9\n";
+        QTest::newRow("en T 52.5 rel .9") << "en_US" << withReliability(value(Skala::T, 52.5), 0.9, 95, true)
+                                          << "Eingabe: T-Wert 52.5\n"
+                                             "Konfidenzintervall: Reliabilität 0.9, Sicherheitswahrscheinlichkeit 95 %, zweiseitig\n"
+                                             "Skala\tWert\tUntergrenze\tObergrenze\n"
+                                             "z-Wert\t0.25\t-0.37\t0.87\n"
+                                             "IQ-Wert\t103.75\t94.45\t113.05\n"
+                                             "T-Wert\t52.50\t46.30\t58.70\n"
+                                             "Standardwert (SW)\t102.50\t96.30\t108.70\n"
+                                             "Stanine-Wert\t6\t4\t7\n"
+                                             "Sten-Wert\t6\t5\t7\n"
+                                             "C-Wert (Centil)\t6\t4\t7\n"
+                                             "Prozentrang\t59.9\t35.6\t80.8\n";
+        // A raw score gets its own row; z = -4 sits at the low end of every
+        // band and below PR 0.1.
+        QTest::newRow("de Rohwert z -4") << "de_DE" << value(Skala::Rohwert, 2, 22, 5)
+                                         << "Eingabe: Rohwert 2 (Mittelwert 22, Standardabweichung 5)\n"
+                                            "Skala\tWert\n"
+                                            "z-Wert\t-4,00\n"
+                                            "IQ-Wert\t40,00\n"
+                                            "T-Wert\t10,00\n"
+                                            "Standardwert (SW)\t60,00\n"
+                                            "Rohwert\t2,00\n"
+                                            "Stanine-Wert\t1\n"
+                                            "Sten-Wert\t1\n"
+                                            "C-Wert (Centil)\t0\n"
+                                            "Prozentrang\t< 0,1\n";
+        QTest::newRow("refused") << "de_DE" << value(Skala::Stanine, 10) << QString();
+    }
+
+    void tabellenText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Input, input);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const QString actual = NormConvert::tabellenText(input, NormConvert::convert(input));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(actual, text);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_NormConvert)

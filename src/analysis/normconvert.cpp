@@ -3,6 +3,9 @@
 #include "normaldist.h"
 #include "statistikmodule.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace NormConvert {
@@ -159,6 +162,112 @@ Result convert(const Input &in)
         r.rohwertBereich = around(r.rohwert, in.sd);
     r.prozentrangBereich = {100 * NormalDist::cdf(r.zBereich.lower), 100 * NormalDist::cdf(r.zBereich.upper)};
     return r;
+}
+
+QString skalaName(Skala skala)
+{
+    switch (skala) {
+    case Skala::Z: return QStringLiteral("z-Wert");
+    case Skala::IQ: return QStringLiteral("IQ-Wert");
+    case Skala::T: return QStringLiteral("T-Wert");
+    case Skala::SW: return QStringLiteral("Standardwert (SW)");
+    case Skala::Rohwert: return QStringLiteral("Rohwert");
+    case Skala::Prozentrang: return QStringLiteral("Prozentrang");
+    case Skala::Stanine: return QStringLiteral("Stanine-Wert");
+    case Skala::Sten: return QStringLiteral("Sten-Wert");
+    case Skala::Centil: return QStringLiteral("C-Wert (Centil)");
+    }
+    return QString();
+}
+
+QString formatProzentrang(double prozentrang)
+{
+    if (std::isnan(prozentrang))
+        return QString();
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Compared on the rounded text, not on the number: 0.05 may round either
+    // way in binary, and the text is what the reader sees.
+    const QString shown = locale.toString(prozentrang, 'f', 1);
+    if (locale.toDouble(shown) <= 0)
+        return QStringLiteral("< ") + locale.toString(0.1, 'f', 1);
+    if (locale.toDouble(shown) >= 100)
+        return QStringLiteral("> ") + locale.toString(99.9, 'f', 1);
+    return shown;
+}
+
+QList<Zeile> tabelle(const Result &r)
+{
+    QList<Zeile> rows;
+    if (!r.ok())
+        return rows;
+    const bool interval = r.hasInterval();
+    auto continuous = [&](Skala s, double value, const Bounds &b) {
+        Zeile row{skalaName(s), StatistikModule::FormatValue(value), QString(), QString()};
+        if (interval) {
+            row.untergrenze = StatistikModule::FormatValue(b.lower);
+            row.obergrenze = StatistikModule::FormatValue(b.upper);
+        }
+        rows << row;
+    };
+    auto banded = [&](Skala s, int value, int (*fromZ)(double)) {
+        Zeile row{skalaName(s), QString::number(value), QString(), QString()};
+        if (interval) {
+            row.untergrenze = QString::number(fromZ(r.zBereich.lower));
+            row.obergrenze = QString::number(fromZ(r.zBereich.upper));
+        }
+        rows << row;
+    };
+    continuous(Skala::Z, r.z, r.zBereich);
+    continuous(Skala::IQ, r.iq, r.iqBereich);
+    continuous(Skala::T, r.t, r.tBereich);
+    continuous(Skala::SW, r.sw, r.swBereich);
+    if (!std::isnan(r.rohwert))
+        continuous(Skala::Rohwert, r.rohwert, r.rohwertBereich);
+    banded(Skala::Stanine, r.stanine, stanineFromZ);
+    banded(Skala::Sten, r.sten, stenFromZ);
+    banded(Skala::Centil, r.centil, centilFromZ);
+    Zeile pr{skalaName(Skala::Prozentrang), formatProzentrang(r.prozentrang), QString(), QString()};
+    if (interval) {
+        pr.untergrenze = formatProzentrang(r.prozentrangBereich.lower);
+        pr.obergrenze = formatProzentrang(r.prozentrangBereich.upper);
+    }
+    rows << pr;
+    return rows;
+}
+
+QString tabellenText(const Input &in, const Result &r)
+{
+    const QList<Zeile> rows = tabelle(r);
+    if (rows.isEmpty())
+        return QString();
+    const QChar tab = QLatin1Char('\t');
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // The value as the reader gave it, in the locale's writing.
+    QString input = QStringLiteral("Eingabe: ") + skalaName(in.skala) + QLatin1Char(' ')
+        + locale.toString(in.wert, 'g', 15);
+    if (in.skala == Skala::Rohwert)
+        input += QStringLiteral(" (Mittelwert ") + locale.toString(in.mittelwert, 'g', 15)
+            + QStringLiteral(", Standardabweichung ") + locale.toString(in.sd, 'g', 15) + QLatin1Char(')');
+    QString text = input + QLatin1Char('\n');
+    if (r.hasInterval()) {
+        text += QStringLiteral("Konfidenzintervall: Reliabilität ") + locale.toString(in.reliabilitaet, 'g', 15)
+            + QStringLiteral(", Sicherheitswahrscheinlichkeit ") + locale.toString(in.niveau, 'g', 15)
+            + QStringLiteral(" %, ") + (in.zweiseitig ? QStringLiteral("zweiseitig") : QStringLiteral("einseitig"))
+            + QLatin1Char('\n');
+        text += QStringList{QStringLiteral("Skala"), QStringLiteral("Wert"), QStringLiteral("Untergrenze"),
+                            QStringLiteral("Obergrenze")}.join(tab) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("Skala") + tab + QStringLiteral("Wert") + QLatin1Char('\n');
+    }
+    for (const Zeile &row : rows) {
+        text += row.skala + tab + row.wert;
+        if (r.hasInterval())
+            text += tab + row.untergrenze + tab + row.obergrenze;
+        text += QLatin1Char('\n');
+    }
+    return text;
 }
 
 } // namespace NormConvert

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 #include <cmath>
 #include <limits>
 
@@ -81,5 +84,36 @@ int centilFromZ(double z);
 double zFromStanine(double stanine);
 double zFromSten(double sten);
 double zFromCentil(double centil);
+
+// --- The result as a table ---------------------------------------------------
+
+// The German name of a scale as the converter window lists it ("T-Wert").
+QString skalaName(Skala skala);
+
+// A percentile rank as shown: one decimal with the locale's decimal mark;
+// where one decimal would show 0 or 100, "< 0,1" and "> 99,9" instead, since
+// a rank of exactly 0 or 100 does not exist. NaN gives an empty string.
+QString formatProzentrang(double prozentrang);
+
+// One row of the result table: the scale, its value and, with a reliability,
+// the bounds of the confidence interval on that scale. Continuous scales
+// carry two decimals, band scales whole numbers (for the bounds, the bands
+// the bounds fall in), the percentile rank one decimal.
+struct Zeile {
+    QString skala;
+    QString wert;
+    QString untergrenze;
+    QString obergrenze;
+};
+
+// The rows of a successful conversion, in the order z, IQ, T, SW, Rohwert
+// (only when the raw scale is known), Stanine, Sten, C-Wert, Prozentrang.
+// Empty when the conversion was refused.
+QList<Zeile> tabelle(const Result &result);
+
+// The table as tab-separated plain text for the clipboard: a line naming the
+// input, a header line, one line per row; lines end with "\n". Without a
+// reliability the bound columns are left out.
+QString tabellenText(const Input &input, const Result &result);
 
 } // namespace NormConvert

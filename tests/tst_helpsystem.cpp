@@ -89,18 +89,27 @@ struct Requester {
     bool waitActive() { return QTest::qWaitForWindowActive(&widget); }
 };
 
-// The width the page gives the first picture on it, and the picture's size.
-QSizeF firstImageSize(QTextBrowser *browser)
+QTextImageFormat firstImage(QTextBrowser *browser)
 {
     for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat()) {
-                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
-                return {image.width(), image.height()};
-            }
+            if (it.fragment().charFormat().isImageFormat())
+                return it.fragment().charFormat().toImageFormat();
         }
     }
     return {};
+}
+
+// The size the page gives the first picture on it.
+QSizeF firstImageSize(QTextBrowser *browser)
+{
+    const QTextImageFormat image = firstImage(browser);
+    return {image.width(), image.height()};
+}
+
+QString firstImageName(QTextBrowser *browser)
+{
+    return firstImage(browser).name();
 }
 
 } // namespace
@@ -583,6 +592,12 @@ void TestHelpSystem::picturesFitThePageWidth()
     QVERIFY(fitted.width() > 0);
     QVERIFY2(qAbs(fitted.height() / fitted.width() - 290.0 / 720.0) < 0.01, "the picture is distorted");
     QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+    // What is drawn is a copy scaled to that width (smoothly, not column by
+    // column while painting), in the screen's pixels.
+    const QImage drawn = browser->document()
+                             ->resource(QTextDocument::ImageResource, QUrl(firstImageName(browser)))
+                             .value<QImage>();
+    QCOMPARE(drawn.width(), qRound(fitted.width() * browser->devicePixelRatioF()));
 
     // A wider window gives the picture its own size back, and no wider.
     help.window()->resize(1600, 800);

@@ -61,6 +61,7 @@ QString ownPage(const QString &title, const QString &message)
 // picture is fitted, so that a wider window can give it back.
 constexpr int kNaturalWidth = QTextFormat::UserProperty + 1;
 constexpr int kNaturalHeight = QTextFormat::UserProperty + 2;
+constexpr int kNaturalName = QTextFormat::UserProperty + 3;
 
 // Room between the help window and the window that asked for it.
 constexpr int kPlacementGap = 8;
@@ -116,7 +117,9 @@ private:
     // Rich text knows no "max-width: 100%": a picture wider than the page
     // would push a horizontal scroll bar into every window narrower than the
     // picture. Each picture is drawn at most as wide as the page, in its own
-    // proportions, and gets its natural size back when the page grows.
+    // proportions, and gets its natural size back when the page grows. The
+    // text view would shrink it pixel by pixel while painting, dropping
+    // whole columns of its lettering; a smoothly scaled copy is drawn instead.
     void fitImages()
     {
         QTextDocument *doc = document();
@@ -140,8 +143,24 @@ private:
                 const qreal width = qMin(naturalWidth, qMax(blockRoom, 1.0));
                 if (qFuzzyCompare(image.width(), width))
                     continue;
+                const qreal height = naturalHeight * width / naturalWidth;
+                const QString naturalName = image.stringProperty(kNaturalName);
+                image.setName(naturalName);
+                if (width < naturalWidth) {
+                    const QImage picture = pictureOf(naturalName);
+                    if (!picture.isNull()) {
+                        const qreal ratio = devicePixelRatioF();
+                        QImage fitted = picture.scaled(QSizeF(width * ratio, height * ratio).toSize(),
+                                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                        fitted.setDevicePixelRatio(ratio);
+                        // One copy per picture, replaced as the page changes width.
+                        const QUrl copy(QStringLiteral("zentufit:") + naturalName);
+                        doc->addResource(QTextDocument::ImageResource, copy, fitted);
+                        image.setName(copy.toString());
+                    }
+                }
                 image.setWidth(width);
-                image.setHeight(naturalHeight * width / naturalWidth);
+                image.setHeight(height);
                 QTextCursor cursor(doc);
                 cursor.setPosition(fragment.position());
                 cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -150,15 +169,19 @@ private:
         }
     }
 
+    QImage pictureOf(const QString &name) const
+    {
+        const QVariant data = document()->resource(QTextDocument::ImageResource, QUrl(name));
+        const QImage picture = data.value<QImage>();
+        return picture.isNull() ? QImage::fromData(data.toByteArray()) : picture;
+    }
+
     // The size the page asks for, or else the picture's own.
     bool rememberNaturalSize(QTextImageFormat &image)
     {
         QSizeF natural(image.width(), image.height());
         if (natural.width() <= 0 || natural.height() <= 0) {
-            const QVariant data = document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
-            QImage picture = data.value<QImage>();
-            if (picture.isNull())
-                picture = QImage::fromData(data.toByteArray());
+            const QImage picture = pictureOf(image.name());
             if (picture.isNull())
                 return false;
             const QSizeF own = picture.deviceIndependentSize();
@@ -173,6 +196,7 @@ private:
             return false;
         image.setProperty(kNaturalWidth, natural.width());
         image.setProperty(kNaturalHeight, natural.height());
+        image.setProperty(kNaturalName, image.name());
         return true;
     }
 
@@ -375,9 +399,12 @@ private:
             indexing->show();
             query->setEnabled(false);
         });
-        connect(search, &QHelpSearchEngine::indexingFinished, indexing, [indexing, query] {
+        connect(search, &QHelpSearchEngine::indexingFinished, indexing, [indexing, query, tabs, searchPage] {
             indexing->hide();
             query->setEnabled(true);
+            // A user who opened the search while it was being built can type now.
+            if (tabs->currentWidget() == searchPage)
+                query->setFocus();
         });
         tabs->addTab(searchPage, QStringLiteral("&Suche"));
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the installed program:
-# layout, launcher, desktop files, and that the installed Zentu finds its help.
+# layout, launcher, desktop files, manual pages, bash completion, and that the
+# installed Zentu finds its help.
 # Usage: install_check.sh <build-dir>
 set -euo pipefail
 build=$1
@@ -12,7 +13,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/zentu bin/zentu-cli lib/zentu/Zentu lib/zentu/Zentu.qch \
          share/applications/org.example.Zentu.desktop share/metainfo/org.example.Zentu.metainfo.xml \
-         share/icons/hicolor/scalable/apps/org.example.Zentu.svg; do
+         share/icons/hicolor/scalable/apps/org.example.Zentu.svg \
+         share/man/man1/zentu.1.gz share/man/man1/zentu-cli.1.gz \
+         share/doc/zentu/copyright share/doc/zentu/changelog.gz \
+         share/bash-completion/completions/zentu-cli; do
     [ -e "$prefix/$f" ] || fail "missing $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -30,6 +34,35 @@ if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$prefix/share/metainfo/org.example.Zentu.metainfo.xml" >/dev/null || fail "appstreamcli validate"
     echo "metainfo valid"
 fi
+
+# The manual pages as man shows them: no complaint from groff (what lintian
+# runs), the German sections, and a name line for whatis and apropos.
+for name in zentu zentu-cli; do
+    man=$prefix/share/man/man1/$name.1.gz
+    complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+    [ -z "$complaints" ] || fail "man -l $name.1.gz: $complaints"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man" 2>&1) || fail "man -l $name.1.gz"
+    head -n1 <<<"$text" | grep -q "^$name(1) .*Zentu-Handbuch" || fail "$name.1.gz header: $(head -n1 <<<"$text")"
+    for heading in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN RÜCKGABEWERT 'SIEHE AUCH'; do
+        grep -qx "$heading" <<<"$text" || fail "$name.1.gz lacks the section $heading"
+    done
+    whatis=$(lexgrog "$man") || fail "lexgrog $name.1.gz"
+    grep -q "\"$name - [[:upper:]]" <<<"$whatis" || fail "$name.1.gz name line: $whatis"
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/zentu-cli.1.gz" | grep -q -- '--skala=SKALA' || fail "zentu-cli.1.gz renders no option"
+echo "manual pages render"
+
+# Bash completion: bash-completion finds it under the prefix's data folder
+# and offers the values of --skala= (typed as "--skala=", which bash hands
+# over as the words "--skala" and "=").
+offers=$(XDG_DATA_DIRS=$prefix/share bash --norc --noprofile -c '
+    source /usr/share/bash-completion/bash_completion || exit 1
+    __load_completion zentu-cli && complete -p zentu-cli | grep -q -- "-F _zentu_cli" || exit 1
+    COMP_WORDS=(zentu-cli ki --skala =) COMP_CWORD=3 COMP_LINE="zentu-cli ki --skala=" COMP_POINT=21
+    _zentu_cli zentu-cli = --skala
+    echo "${COMPREPLY[*]}"') || fail "bash-completion does not load the installed completion"
+[ "$offers" = "rohwert stanine t sw iq centil sten" ] || fail "completion of --skala= offers '$offers'"
+echo "bash completion ok"
 
 LANG=de_DE.UTF-8 "$prefix/bin/zentu-cli" kd2p --wert1=110 --wert2=95 --rel1=0.9 | grep -qx 'Kritische Differenz: 13,15' \
     || fail "installed zentu-cli"

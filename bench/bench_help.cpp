@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -171,6 +172,11 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
+    // QApplication has set the C library's locale from LANG; under de_DE the
+    // benchmark library would read --benchmark_min_time=0.01 with a decimal
+    // comma and refuse it, and write its figures with one. Its flags and
+    // reports are C text, while Qt goes by QLocale and is not affected.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zentu"));
     FormSupport::installProgramFont();
     benchmark::Initialize(&argc, argv);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the desktop program with the keyboard (and, for the balloon, the
 # pointer) under a virtual X server and saves a picture of every window and
-# wizard page: the main window, the help window, all pages of all four
+# wizard page: the main window, the help window and its search, all pages of all four
 # analyses, each analysis with the worked example of the help and its result,
 # two result blocks, and the Stanine balloon.
 #
@@ -126,6 +126,13 @@ if [ -f "$BUILD_DIR/Zentu.qch" ]; then
     wait_window "$HELP"
     sleep 0.5
     shot help
+    # The full-text search, once its index is built.
+    key alt+s
+    sleep 2
+    type_text "Stanine"
+    key Return
+    sleep 1
+    shot help-search
     key alt+F4
     wait_gone "$HELP"
 fi

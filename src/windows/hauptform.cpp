@@ -4,11 +4,13 @@
 #include "formsupport.h"
 #include "frmoptions.h"
 #include "helpsystem.h"
+#include "normconverterform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QPixmap>
 #include <QShortcut>
 #include <QWindow>
@@ -59,6 +61,7 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
     connect(ui->BtnRCI, &QPushButton::clicked, this, [this] { openWizard(3); });
     connect(ui->BtnHelp, &QPushButton::clicked, this,
             [this] { ShowHelp(QStringLiteral("Allgemein.htm")); });
+    connect(ui->BtnNormwerte, &QPushButton::clicked, this, &HauptForm::openNormConverter);
 
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::WindowShortcut);
@@ -126,8 +129,11 @@ QString HauptForm::helpMissingText() const
 void HauptForm::ShowHelp(const QString &strHtmlFilename)
 {
     if (!blnHelpAvailable) {
-        // Over the window whose help button asked, which is the modal one if any.
+        // Over the window whose help button asked: the modal one if any, else
+        // the active one (the norm converter is not modal).
         QWidget *caller = QApplication::activeModalWidget();
+        if (!caller)
+            caller = QApplication::activeWindow();
         FormSupport::showMessage(caller ? caller : this, helpMissingText());
         return;
     }
@@ -152,6 +158,25 @@ void HauptForm::openWizard(int wType)
     // a window manager may leave no window focused; the main window takes
     // the keyboard back.
     activateWindow();
+}
+
+void HauptForm::openNormConverter()
+{
+    // One converter that keeps its entries while the program runs; opening
+    // it again brings it to the front. It reaches help through the callback
+    // alone.
+    if (!m_normConverter) {
+        QPointer<HauptForm> self(this);
+        m_normConverter = new NormConverterForm(
+            [self](const QString &topic) {
+                if (self)
+                    self->ShowHelp(topic);
+            },
+            this);
+    }
+    m_normConverter->show();
+    m_normConverter->raise();
+    m_normConverter->activateWindow();
 }
 
 HelpSystem *HauptForm::ensureHelpSystem()

@@ -10,6 +10,7 @@ class HauptForm;
 }
 
 class HelpSystem;
+class NormConverterForm;
 
 // The main window: four buttons open the input wizard for their analysis. It
 // also finds the help file at start and opens help topics for all windows.
@@ -43,6 +44,9 @@ public:
     // looked for.
     QString helpMissingText() const;
 
+    // The norm converter, nullptr until it is first opened.
+    NormConverterForm *normConverter() const { return m_normConverter; }
+
     // The help viewer, nullptr until help is first opened.
     HelpSystem *helpSystem() const { return m_help; }
 
@@ -54,9 +58,11 @@ protected:
 private:
     void updatePicture();
     void openWizard(int wType);
+    void openNormConverter();
     HelpSystem *ensureHelpSystem();
 
     std::unique_ptr<Ui::HauptForm> ui;
     HelpSystem *m_help = nullptr;
+    NormConverterForm *m_normConverter = nullptr;
     bool m_watchingScreen = false;
 };

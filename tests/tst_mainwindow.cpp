@@ -117,12 +117,37 @@ private slots:
     {
         QCOMPARE(QApplication::focusWidget(), get<QWidget>("BtnKonfidenzintervall"));
         QStringList order;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
+        // The four analyses first, in their order; the converter comes after
+        // the controls that were there before it.
         QCOMPARE(order, QStringList({"BtnKritischeDifferenzEinePerson", "BtnKritischeDifferenzZweiPersonen",
-                                     "BtnRCI", "BtnHelp", "BtnKonfidenzintervall"}));
+                                     "BtnRCI", "BtnHelp", "BtnNormwerte", "BtnKonfidenzintervall"}));
+    }
+
+    // The converter's button sits in the free space: it overlaps no other
+    // control, lies inside the window, and its access key is the only one.
+    void normConverterButton()
+    {
+        auto *button = get<QPushButton>("BtnNormwerte");
+        QCOMPARE(button->text(), QString("&Normwerte umrechnen …"));
+        QVERIFY(m_main->rect().contains(button->geometry()));
+        for (QWidget *other : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != button && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
+        }
+        // The analysis buttons keep their places.
+        QCOMPARE(get<QWidget>("BtnKonfidenzintervall")->geometry(), QRect(24, 13, 177, 80));
+        QCOMPARE(get<QWidget>("BtnRCI")->geometry(), QRect(24, 320, 177, 80));
+        QStringList keys;
+        for (QAbstractButton *b : m_main->findChildren<QAbstractButton *>()) {
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            if (!key.isEmpty())
+                keys << key.toString();
+        }
+        QCOMPARE(keys, QStringList({"Alt+N"}));
     }
 
     void helpAvailability_data()

@@ -424,7 +424,7 @@ private slots:
     }
 
     // T 52.5 lies on the limit between Stanine 5 and 6 (z = 0.25). The
-    // interval at rel .90, 95 % two-sided: 1.96 * sqrt(.1) = 0.6198064 in z,
+    // interval at rel .90, 95 % two-sided: 1.959964 * sqrt(.1) = 0.619795 in z,
     // bounds and their percentile ranks worked in Python with math.erf.
     void tabellenText_data()
     {

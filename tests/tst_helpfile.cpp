@@ -4,6 +4,7 @@
 // page, no page may link to a file the help lacks, and the result samples the
 // pages quote must be what the calculation run prints for their inputs.
 #include "calculation.h"
+#include "normconvert.h"
 
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -120,6 +121,8 @@ private slots:
     void versionIsTheBuildsVersion();
     void indexOffersTheCommonTerms_data();
     void indexOffersTheCommonTerms();
+    void normTablesMatchTheEngine_data();
+    void normTablesMatchTheEngine();
 
 private:
     QByteArray page(const QUrl &url) const { return m_engine->fileData(url); }
@@ -382,6 +385,8 @@ void TestHelpFile::indexOffersTheCommonTerms_data()
     QTest::newRow("Übungseffekte") << QStringLiteral("Übungseffekte") << "RCI_4_Interpretationshilfe.htm";
     QTest::newRow("Literatur") << QStringLiteral("Literatur") << "Literatur.htm";
     QTest::newRow("Zitieren") << QStringLiteral("Zitieren") << "Literatur.htm";
+    QTest::newRow("Prozentrang") << QStringLiteral("Prozentrang") << "Normwerte.htm";
+    QTest::newRow("Normwerte umrechnen") << QStringLiteral("Normwerte umrechnen") << "Normwerte.htm";
 }
 
 void TestHelpFile::indexOffersTheCommonTerms()
@@ -392,6 +397,77 @@ void TestHelpFile::indexOffersTheCommonTerms()
     for (const QHelpLink &link : m_engine->documentsForKeyword(keyword))
         files << link.url.fileName();
     QVERIFY2(files.contains(file), qPrintable(files.join(QLatin1String(", "))));
+}
+
+// The norm converter's topic (the page its Help button and F1 open) shows its
+// worked examples as tables; each follows a comment naming its input, and
+// its rows must be what the conversion gives for that input.
+void TestHelpFile::normTablesMatchTheEngine_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QStringList>("rows");
+    const QString html = QString::fromUtf8(page(topicUrl(QStringLiteral("Normwerte.htm"))));
+    QVERIFY2(!html.isEmpty(), "Normwerte.htm missing from the help file");
+    const QRegularExpression annotated(
+        QStringLiteral("<!-- Normwerte: ([^>]*) -->\\s*<table[^>]*>(.*?)</table>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression rowPattern(QStringLiteral("<tr>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression cellPattern(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    int n = 0;
+    for (auto it = annotated.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList rows;
+        for (auto r = rowPattern.globalMatch(m.captured(2)); r.hasNext();) {
+            QStringList cells;
+            for (auto c = cellPattern.globalMatch(r.next().captured(1)); c.hasNext();)
+                cells << unescapedHtml(c.next().captured(1));
+            if (!cells.isEmpty()) // the header row has <th> cells only
+                rows << cells.join(QLatin1Char('|'));
+        }
+        QTest::newRow(qPrintable(m.captured(1))) << m.captured(1) << rows;
+        ++n;
+    }
+    // The band limit, an end of the percentile rank, a raw score, an interval.
+    QVERIFY(n >= 4);
+}
+
+void TestHelpFile::normTablesMatchTheEngine()
+{
+    using NormConvert::Skala;
+    QFETCH(QString, parameters);
+    QFETCH(QStringList, rows);
+    const QMap<QString, QString> p = sampleParameters(parameters);
+    static const QMap<QString, Skala> scales = {
+        {QStringLiteral("iq"), Skala::IQ}, {QStringLiteral("t"), Skala::T}, {QStringLiteral("sw"), Skala::SW},
+        {QStringLiteral("z"), Skala::Z}, {QStringLiteral("stanine"), Skala::Stanine},
+        {QStringLiteral("sten"), Skala::Sten}, {QStringLiteral("centil"), Skala::Centil},
+        {QStringLiteral("pr"), Skala::Prozentrang}, {QStringLiteral("rohwert"), Skala::Rohwert}};
+    QVERIFY2(scales.contains(p.value(QStringLiteral("skala"))), qPrintable(parameters));
+
+    // Parameters are written with a decimal point, whatever the locale.
+    auto number = [&](const char *key) {
+        return p.contains(QLatin1String(key)) ? QLocale::c().toDouble(p.value(QLatin1String(key))) : NormConvert::None;
+    };
+    NormConvert::Input in;
+    in.skala = scales.value(p.value(QStringLiteral("skala")));
+    in.wert = number("wert");
+    in.mittelwert = number("mean");
+    in.sd = number("sd");
+    in.reliabilitaet = number("rel");
+    if (p.contains(QStringLiteral("niveau")))
+        in.niveau = number("niveau");
+    in.zweiseitig = p.value(QStringLiteral("sides"), QStringLiteral("2")) == QLatin1String("2");
+
+    const NormConvert::Result result = NormConvert::convert(in);
+    QVERIFY(result.ok());
+    QStringList expected;
+    for (const NormConvert::Zeile &z : NormConvert::tabelle(result)) {
+        QStringList cells{z.skala, z.wert};
+        if (result.hasInterval())
+            cells << z.untergrenze << z.obergrenze;
+        expected << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(rows, expected);
 }
 
 QTEST_MAIN(TestHelpFile)

@@ -109,7 +109,7 @@ protected:
 
     frmOptions *openWizard(int wType, Activation activation)
     {
-        m_wizard = new frmOptions(m_main, m_main);
+        m_wizard = new frmOptions(m_main->helpLink(), m_main);
         m_wizard->WType = wType;
         if (activation == Activation::ShowOnly)
             m_wizard->show();

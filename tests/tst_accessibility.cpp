@@ -230,7 +230,7 @@ private slots:
                          "Personen im gleichen Test"));
         QCOMPARE(accessibleName(mainControl("BtnHelp")), QString("Hilfe (F1)"));
 
-        ErgebnisForm result(m_main, m_main);
+        ErgebnisForm result(m_main->helpLink(), m_main);
         auto resultControl = [&result](const char *name) { return result.findChild<QWidget *>(name); };
         QCOMPARE(accessibleName(resultControl("TBErgebnis")), QString("Ergebnis"));
         // The report box takes Enter as "Schliessen"; the description says so.

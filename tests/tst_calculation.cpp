@@ -338,8 +338,8 @@ private slots:
                 c.texts[Korrelation] = QString::number((a + b) / 200.0, 'f', 3);
                 const Result zero = run(makeInput(c), 1);
                 QVERIFY(zero.ok());
-                QVERIFY2(std::isnan(zero.figures.z2), qPrintable(where + QStringLiteral(" z2 ") + QString::number(zero.figures.z2)));
-                QVERIFY2(zero.figures.z2Significant == Verdict::Undetermined, qPrintable(where));
+                QVERIFY2(std::isnan(zero.figures.as<CombinedFigures>()->z2), qPrintable(where + QStringLiteral(" z2 ") + QString::number(zero.figures.as<CombinedFigures>()->z2)));
+                QVERIFY2(zero.figures.as<CombinedFigures>()->z2Significant == Verdict::Undetermined, qPrintable(where));
                 QVERIFY2(zero.block.contains(QStringLiteral("zurückzuführen): nicht berechenbar (Signifikanz nicht beurteilbar)\r\n\r\n")),
                          qPrintable(where));
 
@@ -347,10 +347,10 @@ private slots:
                 const Result near = run(makeInput(c), 1);
                 QVERIFY(near.ok());
                 const double rel1 = a / 100.0, rel2 = b / 100.0;
-                const double expected = (near.figures.tau1 - near.figures.tau2) / (15 * std::sqrt(0.002 / (rel1 * rel2)));
-                QVERIFY2(std::fabs(near.figures.z2 - expected) <= 1e-9 * std::fabs(expected),
-                         qPrintable(where + QStringLiteral(" z2 ") + QString::number(near.figures.z2)));
-                QVERIFY2(near.figures.z2Significant != Verdict::Undetermined, qPrintable(where));
+                const double expected = (near.figures.as<CombinedFigures>()->tau1 - near.figures.as<CombinedFigures>()->tau2) / (15 * std::sqrt(0.002 / (rel1 * rel2)));
+                QVERIFY2(std::fabs(near.figures.as<CombinedFigures>()->z2 - expected) <= 1e-9 * std::fabs(expected),
+                         qPrintable(where + QStringLiteral(" z2 ") + QString::number(near.figures.as<CombinedFigures>()->z2)));
+                QVERIFY2(near.figures.as<CombinedFigures>()->z2Significant != Verdict::Undetermined, qPrintable(where));
                 ++checked;
             }
         }
@@ -457,7 +457,7 @@ private slots:
         c.texts[Standardabweichung] = sd;
         const Result r = run(makeInput(c), 1);
         QVERIFY(r.ok());
-        QVERIFY2(std::fabs(r.figures.index - index) <= 1e-12 * index, qPrintable(QString::number(r.figures.index)));
+        QVERIFY2(std::fabs(r.figures.as<RciFigures>()->index - index) <= 1e-12 * index, qPrintable(QString::number(r.figures.as<RciFigures>()->index)));
         QVERIFY2(r.block.contains(QStringLiteral("Interpretation: Klinische Signifikanz liegt vor")), qPrintable(r.block));
     }
 

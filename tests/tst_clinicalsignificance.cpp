@@ -182,9 +182,9 @@ private slots:
 
         const Calculation::Result analysis = rciAnalysis(input);
         QVERIFY(analysis.ok());
-        QVERIFY(r.rci == analysis.figures.index);
+        QVERIFY(r.rci == analysis.figures.as<Calculation::RciFigures>()->index);
         QCOMPARE(r.zKritisch, analysis.figures.z);
-        QCOMPARE(analysis.figures.clinicallySignificant == Calculation::Verdict::Yes,
+        QCOMPARE(analysis.figures.as<Calculation::RciFigures>()->clinicallySignificant == Calculation::Verdict::Yes,
                  kategorie != Kategorie::Unveraendert);
     }
 
@@ -236,15 +236,15 @@ private slots:
         Result r = ClinicalSignificance::classify(in);
         QCOMPARE(r.kategorie, Kategorie::Unveraendert);
         const Calculation::Result atZ = rciAnalysis(in);
-        QVERIFY(atZ.figures.index == r.rci);
-        QCOMPARE(atZ.figures.clinicallySignificant, Calculation::Verdict::No);
+        QVERIFY(atZ.figures.as<Calculation::RciFigures>()->index == r.rci);
+        QCOMPARE(atZ.figures.as<Calculation::RciFigures>()->clinicallySignificant, Calculation::Verdict::No);
 
         while (index(d) == z)
             d = std::nextafter(d, sign * Inf);
         in.wert2 = d;
         r = ClinicalSignificance::classify(in);
         QCOMPARE(r.kategorie, beyond);
-        QCOMPARE(rciAnalysis(in).figures.clinicallySignificant, Calculation::Verdict::Yes);
+        QCOMPARE(rciAnalysis(in).figures.as<Calculation::RciFigures>()->clinicallySignificant, Calculation::Verdict::Yes);
     }
 
     void invalid_data()

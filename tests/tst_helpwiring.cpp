@@ -99,7 +99,7 @@ void TestHelpWiring::stanineHintFollowsTheScoreKind()
 {
     QFETCH(int, wType);
     {
-        frmOptions wizard(nullptr);
+        frmOptions wizard(HelpLink{});
         wizard.WType = wType;
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));

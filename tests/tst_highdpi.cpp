@@ -112,13 +112,13 @@ private slots:
         if (window == 0) {
             QCOMPARE(GuiTest::overflowingCaptions(m_main), QStringList());
         } else if (window == 1) {
-            frmOptions wizard(m_main, m_main);
+            frmOptions wizard(m_main->helpLink(), m_main);
             wizard.WType = wType;
             wizard.show();
             GuiTest::toPage(&wizard, wizard.intLastPage);
             QCOMPARE(GuiTest::overflowingCaptions(&wizard), QStringList());
         } else {
-            ErgebnisForm result(m_main, m_main);
+            ErgebnisForm result(m_main->helpLink(), m_main);
             result.setTitle("Ergebnis der Berechnug der kritischen Differenz für den Unterschied zwischen "
                             "zwei Testwerten zweier Personen im gleichen Test");
             result.show();

@@ -309,8 +309,8 @@ private slots:
             : kind == ScoreKind::Standardwert    ? r.swBereich
                                                  : r.rohwertBereich;
         QCOMPARE(r.zKritisch, analysis.figures.z);
-        QVERIFY(own.lower == analysis.figures.interval.Lower);
-        QVERIFY(own.upper == analysis.figures.interval.Upper);
+        QVERIFY(own.lower == analysis.figures.as<Calculation::KiFigures>()->interval.Lower);
+        QVERIFY(own.upper == analysis.figures.as<Calculation::KiFigures>()->interval.Upper);
     }
 
     void errors_data()

@@ -23,7 +23,7 @@ private:
 
     ErgebnisForm *create()
     {
-        m_form = new ErgebnisForm(m_main, m_main);
+        m_form = new ErgebnisForm(m_main->helpLink(), m_main);
         return m_form;
     }
     void showActive()

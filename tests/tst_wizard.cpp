@@ -428,17 +428,27 @@ private slots:
         QTest::addColumn<int>("wType");
         QTest::addColumn<QStringList>("texts"); // field texts to set, "-" keeps a field
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("focused"); // the field the focus goes to afterwards
         QTest::newRow("all seven empty") << 1 << QStringList(7, QString())
                                          << QStringList{message("beobachteter Wert 1"), message("beobachteter Wert 2"),
                                                         message("Reliabilität 1"), message("Reliabilität 2"),
                                                         message("Mittelwert"), message("Standardabweichung"),
-                                                        message("Korrelation")};
+                                                        message("Korrelation")}
+                                         << "Beobachteterwert1";
         QTest::newRow("KI shortened caption")
                 << 0 << QStringList{"x", "-", "-", "-", "-", "-", "-"}
-                << QStringList{message("beobachteter Wert")};
+                << QStringList{message("beobachteter Wert")} << "Beobachteterwert1";
         QTest::newRow("RCI caption with a blank")
                 << 3 << QStringList{"1a", "-", "-", "-", "-", "abc", "-"}
-                << QStringList{message("Wert Zeitpunkt 1:"), message("Standardabweichung Norm:")};
+                << QStringList{message("Wert Zeitpunkt 1:"), message("Standardabweichung Norm:")}
+                << "Beobachteterwert1";
+        QTest::newRow("KD2P reliability no number")
+                << 2 << QStringList{"100", "95", "0,9x", "-", "-", "-", "-"}
+                << QStringList{message("Reliabilität")} << "Reliabilitaet1";
+        QTest::newRow("KI reliability out of range")
+                << 0 << QStringList{"100", "-", "1,5", "-", "-", "-", "-"}
+                << QStringList{"Bitte geben Sie in dem Feld >>Reliabilität<< einen Wert zwischen 0 und 1 ein."}
+                << "Reliabilitaet1";
     }
 
     void failingFields()
@@ -446,6 +456,7 @@ private slots:
         QFETCH(int, wType);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, messages);
+        QFETCH(QString, focused);
 
         open(wType);
         toPage(3);
@@ -470,6 +481,9 @@ private slots:
         QCOMPARE(m_wizard->resultWindow(), nullptr);
         QVERIFY(m_wizard->isVisible());
         QCOMPARE(m_wizard->intCurrentPage, qint16(3));
+        // The focus is in the first field to mend, its text selected.
+        QTRY_COMPARE(QApplication::focusWidget(), box(focused));
+        QCOMPARE(box(focused)->selectedText(), box(focused)->text());
     }
 
     // A correlation typed under "valenzkritisch" stays in the field that
@@ -720,6 +734,27 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), m_wizard.data());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(m_wizard->intCurrentPage, qint16(2));
+    }
+
+    // Window managers that offer a minimise box on dialogs anyway: the
+    // wizard and the result window come straight back.
+    void dialogsAreNeverMinimised()
+    {
+        open(Calculation::RCI);
+        m_wizard->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!m_wizard->isMinimized());
+        QVERIFY(m_wizard->isVisible());
+        toPage(3);
+        box("Reliabilitaet1")->setText("0,8");
+        bool restored = false;
+        whenModal<ErgebnisForm>([&](ErgebnisForm *form) {
+            form->setWindowState(Qt::WindowMaximized);
+            QTRY_VERIFY(form->windowState() == Qt::WindowNoState);
+            restored = form->isVisible();
+            form->findChild<QPushButton *>("BtnWerteAendern")->click();
+        });
+        button("cmdFinish")->click();
+        QVERIFY(restored);
     }
 
     // Keyboard users see the Stanine hint too: Tab into the reliability

@@ -1,4 +1,5 @@
 #include "calculation.h"
+#include "kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +82,12 @@ QStringList numberMessages(const Input &in, int *first)
     return messages;
 }
 
-bool usesReliability2(const Input &in) { return in.WType == KD1P; }
-bool usesCorrelation(const Input &in) { return in.WType == KD1P && in.method != Method::Aequivalenz; }
+bool uses(const Input &in, Field f)
+{
+    return Kinds::usesField(static_cast<Kind>(in.WType), in.method, f);
+}
+bool usesReliability2(const Input &in) { return uses(in, Reliabilitaet2); }
+bool usesCorrelation(const Input &in) { return uses(in, Korrelation); }
 
 // Values the chosen analysis uses must lie in their domain; a formula fed
 // with a reliability of 1.5 would print a figure that means nothing.
@@ -107,7 +112,7 @@ QStringList rangeMessages(const Input &in, const Values &v, int *first)
     return messages;
 }
 
-// ---- the four analyses ------------------------------------------------------
+// ---- the four analyses: figures ------------------------------------------
 
 // A value as the block quotes it: as typed, less the blanks, tabs and line
 // breaks around it that the number check lets pass. The block holds no line
@@ -117,9 +122,9 @@ QString echoed(const Input &in, Field f)
     return in.texts[f].trimmed();
 }
 
-QString confidenceInterval(const Input &in, const Values &v, Figures &fig)
+KiFigures confidenceInterval(const Input &in, const Values &v)
 {
-    QString body = QStringLiteral("beobachteter Wert: ") + echoed(in, Beobachteterwert1) + CRLF;
+    KiFigures fig;
     Interval interval;
     if (in.method == Method::Aequivalenz) {
         interval = IntervalAround(v.x1, v.z, SEMeasurement(v.sd, v.rel1));
@@ -127,43 +132,153 @@ QString confidenceInterval(const Input &in, const Values &v, Figures &fig)
         fig.trueScore = nanIfNotFinite(TrueScoreEstimate(v.x1, v.rel1, v.mean));
         fig.hasTrueScore = true;
         interval = IntervalRegression(fig.trueScore, v.z, v.rel1, v.sd);
-        body += QStringLiteral("wahrer Wert: ") + formatFigure(fig.trueScore) + CRLF;
     }
     const double L = nanIfNotFinite(interval.Lower);
     const double U = nanIfNotFinite(interval.Upper);
     fig.interval = {L, U};
-    body += QStringLiteral("Konfidentintervall = ") + formatFigure(L) + QStringLiteral(" - ") + formatFigure(U);
-
-    if (std::isnan(L) || std::isnan(U)) {
-        fig.classification = QStringLiteral("nicht beurteilbar (Konfidenzintervall nicht berechenbar)");
-        return body + CRLF + QStringLiteral("Interpretation: ") + fig.classification;
-    }
+    if (std::isnan(L) || std::isnan(U))
+        return fig;
 
     const double low = v.mean - v.sd;
     const double high = v.mean + v.sd;
-    QStringList lines;
     if (U < low)
-        lines << QStringLiteral("Interpretation: unterdurchschnittlich");
+        fig.einordnung << Einordnung::Unterdurchschnittlich;
     if (U <= high && U >= low && L < low)
-        lines << QStringLiteral("Interpretation: unterdurchschnittlich bis durchschnittlich");
+        fig.einordnung << Einordnung::UnterBisDurchschnittlich;
     if (U <= high && U >= low && L >= low && L <= high)
-        lines << QStringLiteral("Interpretation: durchschnittlich");
+        fig.einordnung << Einordnung::Durchschnittlich;
     if (U > high && L <= high && L >= low)
-        lines << QStringLiteral("Interpretation: durchschnittlich bis überdurchschnittlich");
+        fig.einordnung << Einordnung::DurchBisUeberdurchschnittlich;
     if (L > high)
-        lines << QStringLiteral("Interpretation: überdurchschnittlich");
+        fig.einordnung << Einordnung::Ueberdurchschnittlich;
     if (L < low && U > high)
-        lines << QStringLiteral("Das Konfidenzintervall ist zu groß, um eine sinnvolle Aussage ")
-                     + QStringLiteral("über den wahren Leistungsbereich des Probanden zu machen.") + CRLF
-                     + QStringLiteral("Reduzieren sie die Sicherheitswahrscheinlichkeit um das Problem zu ")
-                     + QStringLiteral("beheben.") + CRLF
-                     + QStringLiteral("Reicht dann das Konfidenzintervall weiterhin von ")
-                     + QStringLiteral("unterdurchschnittlich bis überdurchschnittlich,") + CRLF
-                     + QStringLiteral("ist der Test für ")
-                     + QStringLiteral("Aussagen zur Einzelfalldiagnostik nicht geeignet.");
-    for (const QString &line : lines)
-        body += CRLF + line;
-    fig.classification = lines.join(CRLF);
+        fig.einordnung << Einordnung::ZuBreit;
+    return fig;
+}
+
+CritDiffFigures critDiffFigures(double critDiff, double observedDiff)
+{
+    CritDiffFigures fig;
+    fig.critDiff = critDiff;
+    fig.observedDiff = observedDiff;
+    if (!std::isnan(critDiff) && !std::isnan(observedDiff))
+        fig.significant = observedDiff > critDiff ? Verdict::Yes : Verdict::No;
+    return fig;
+}
+
+CombinedFigures combinedMethod(const Input &in, const Values &v)
+{
+    // The formulas answer -1 where they cannot compute, which is also an
+    // ordinary value; so the conditions are tested here.
+    CombinedFigures fig;
+    fig.tau1 = v.rel1 > 0 ? nanIfNotFinite(TauNormed(v.x1, v.rel1, v.mean)) : std::nan("");
+    fig.tau2 = v.rel2 > 0 ? nanIfNotFinite(TauNormed(v.x2, v.rel2, v.mean)) : std::nan("");
+    const bool relsNonZero = v.rel1 != 0 && v.rel2 != 0;
+    auto statistic = [&](double q, double value) {
+        if (!relsNonZero || !(q > 0) || v.sd * std::sqrt(q) == 0)
+            return std::nan("");
+        return nanIfNotFinite(value);
+    };
+    if (relsNonZero) {
+        // The radicands as one difference each, for the test against 0:
+        // (1 - rel1) / rel1 + (1 - rel2) / rel2 is 1/rel1 + 1/rel2 - 2.
+        const double inverses = (1 / v.rel1) + (1 / v.rel2);
+        const double q1 = radicand(inverses, 2);
+        const double q2 = radicand(inverses, (2 * v.r) / (v.rel1 * v.rel2));
+        fig.z1 = statistic(q1, ZMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2));
+        fig.z2 = statistic(q2, ZCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r));
+    } else {
+        fig.z1 = fig.z2 = std::nan("");
+    }
+    // Two-sided, a difference in either direction counts; one-sided only
+    // the expected direction (test 1 above test 2).
+    auto significant = [&](double s) { return in.twoSided ? std::fabs(s) > v.z : s > v.z; };
+    fig.z1Significant = verdict(fig.z1, significant(fig.z1));
+    fig.z2Significant = verdict(fig.z2, significant(fig.z2));
+    return fig;
+}
+
+CritDiffFigures criticalDifferenceOnePerson(const Input &in, const Values &v)
+{
+    if (in.method == Method::Aequivalenz)
+        return critDiffFigures(criticalDifference(v, radicand(2, v.rel1 + v.rel2),
+                                                  CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2)),
+                               nanIfNotFinite(std::fabs(v.x1 - v.x2)));
+    const double t1 = TrueScoreEstimate(v.x1, v.rel1, v.mean);
+    const double t2 = TrueScoreEstimate(v.x2, v.rel2, v.mean);
+    return critDiffFigures(criticalDifference(v, radicand(1, v.r * v.r), CritDiffEstimation(v.z, v.sd, v.r)),
+                           nanIfNotFinite(std::fabs(t1 - t2)));
+}
+
+CritDiffFigures criticalDifferenceTwoPersons(const Values &v)
+{
+    return critDiffFigures(criticalDifference(v, radicand(1, v.rel1), CritDiffTwoPersons(v.z, v.sd, v.rel1)),
+                           nanIfNotFinite(std::fabs(v.x1 - v.x2)));
+}
+
+RciFigures reliableChange(const Values &v)
+{
+    RciFigures fig;
+    fig.difference = nanIfNotFinite(v.x2 - v.x1);
+    fig.seMeasurement = SEMeasurement(v.sd, v.rel1);
+    fig.seDifference = nanIfNotFinite(SEDifference(fig.seMeasurement));
+    // At reliability 1 the standard error of the difference is 0: no index.
+    fig.index = fig.seDifference != 0 ? nanIfNotFinite(Ratio(fig.difference, fig.seDifference))
+                                      : std::nan("");
+    fig.clinicallySignificant = verdict(fig.index, std::fabs(fig.index) > std::fabs(v.z));
+    return fig;
+}
+
+// ---- the four analyses: text ----------------------------------------------
+
+// The block's lines for the classification, "Interpretation: ..." or the
+// advice of an interval too wide to classify.
+QStringList einordnungLines(const KiFigures &fig)
+{
+    QStringList lines;
+    for (Einordnung e : fig.einordnung) {
+        switch (e) {
+        case Einordnung::Unterdurchschnittlich:
+            lines << QStringLiteral("Interpretation: unterdurchschnittlich");
+            break;
+        case Einordnung::UnterBisDurchschnittlich:
+            lines << QStringLiteral("Interpretation: unterdurchschnittlich bis durchschnittlich");
+            break;
+        case Einordnung::Durchschnittlich:
+            lines << QStringLiteral("Interpretation: durchschnittlich");
+            break;
+        case Einordnung::DurchBisUeberdurchschnittlich:
+            lines << QStringLiteral("Interpretation: durchschnittlich bis überdurchschnittlich");
+            break;
+        case Einordnung::Ueberdurchschnittlich:
+            lines << QStringLiteral("Interpretation: überdurchschnittlich");
+            break;
+        case Einordnung::ZuBreit:
+            lines << QStringLiteral("Das Konfidenzintervall ist zu groß, um eine sinnvolle Aussage ")
+                         + QStringLiteral("über den wahren Leistungsbereich des Probanden zu machen.") + CRLF
+                         + QStringLiteral("Reduzieren sie die Sicherheitswahrscheinlichkeit um das Problem zu ")
+                         + QStringLiteral("beheben.") + CRLF
+                         + QStringLiteral("Reicht dann das Konfidenzintervall weiterhin von ")
+                         + QStringLiteral("unterdurchschnittlich bis überdurchschnittlich,") + CRLF
+                         + QStringLiteral("ist der Test für ")
+                         + QStringLiteral("Aussagen zur Einzelfalldiagnostik nicht geeignet.");
+            break;
+        }
+    }
+    return lines;
+}
+
+QString confidenceIntervalText(const Input &in, const KiFigures &fig)
+{
+    QString body = QStringLiteral("beobachteter Wert: ") + echoed(in, Beobachteterwert1) + CRLF;
+    if (fig.hasTrueScore)
+        body += QStringLiteral("wahrer Wert: ") + formatFigure(fig.trueScore) + CRLF;
+    body += QStringLiteral("Konfidentintervall = ") + formatFigure(fig.interval.Lower) + QStringLiteral(" - ")
+        + formatFigure(fig.interval.Upper);
+    if (std::isnan(fig.interval.Lower) || std::isnan(fig.interval.Upper))
+        return body + CRLF + QStringLiteral("Interpretation: ") + einordnungText(fig);
+    if (!fig.einordnung.isEmpty())
+        body += CRLF + einordnungLines(fig).join(CRLF);
     return body;
 }
 
@@ -177,82 +292,33 @@ QString significanceText(Verdict v)
     return QStringLiteral(" (Signifikanz nicht beurteilbar)");
 }
 
-QString criticalDifferenceOnePerson(const Input &in, const Values &v, Figures &fig)
+QString critDiffText(const Input &in, const CritDiffFigures &fig)
 {
-    if (in.method == Method::Aequivalenz) {
-        fig.critDiff = criticalDifference(v, radicand(2, v.rel1 + v.rel2),
-                                          CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2));
-        fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
-        return QStringLiteral("Kritische Differenz (Standardmessfehler): ") + formatFigure(fig.critDiff) + CRLF
-            + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
-    }
-
-    if (in.method == Method::MSAnalyse) {
-        // The formulas answer -1 where they cannot compute, which is also an
-        // ordinary value; so the conditions are tested here.
-        fig.tau1 = v.rel1 > 0 ? nanIfNotFinite(TauNormed(v.x1, v.rel1, v.mean)) : std::nan("");
-        fig.tau2 = v.rel2 > 0 ? nanIfNotFinite(TauNormed(v.x2, v.rel2, v.mean)) : std::nan("");
-        const bool relsNonZero = v.rel1 != 0 && v.rel2 != 0;
-        auto statistic = [&](double q, double value) {
-            if (!relsNonZero || !(q > 0) || v.sd * std::sqrt(q) == 0)
-                return std::nan("");
-            return nanIfNotFinite(value);
-        };
-        if (relsNonZero) {
-            // The radicands as one difference each, for the test against 0:
-            // (1 - rel1) / rel1 + (1 - rel2) / rel2 is 1/rel1 + 1/rel2 - 2.
-            const double inverses = (1 / v.rel1) + (1 / v.rel2);
-            const double q1 = radicand(inverses, 2);
-            const double q2 = radicand(inverses, (2 * v.r) / (v.rel1 * v.rel2));
-            fig.z1 = statistic(q1, ZMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2));
-            fig.z2 = statistic(q2, ZCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r));
-        } else {
-            fig.z1 = fig.z2 = std::nan("");
-        }
-        // Two-sided, a difference in either direction counts; one-sided only
-        // the expected direction (test 1 above test 2).
-        auto significant = [&](double s) { return in.twoSided ? std::fabs(s) > v.z : s > v.z; };
-        fig.z1Significant = verdict(fig.z1, significant(fig.z1));
-        fig.z2Significant = verdict(fig.z2, significant(fig.z2));
-        return QStringLiteral("tau-normierter Messwert Test 1: ") + formatFigure(fig.tau1) + CRLF
-            + QStringLiteral("tau-normierter Messwert Test 2: ") + formatFigure(fig.tau2) + CRLF
-            + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit der Tests zurückzuführen): ")
-            + formatFigure(fig.z1) + significanceText(fig.z1Significant) + CRLF
-            + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): ")
-            + formatFigure(fig.z2) + significanceText(fig.z2Significant);
-    }
-
-    const double t1 = TrueScoreEstimate(v.x1, v.rel1, v.mean);
-    const double t2 = TrueScoreEstimate(v.x2, v.rel2, v.mean);
-    fig.critDiff = criticalDifference(v, radicand(1, v.r * v.r), CritDiffEstimation(v.z, v.sd, v.r));
-    fig.observedDiff = nanIfNotFinite(std::fabs(t1 - t2));
-    return QStringLiteral("Kritische Differenz (Standardschätzfehler): ") + formatFigure(fig.critDiff) + CRLF
-        + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
+    QString caption = QStringLiteral("Kritische Differenz: ");
+    if (in.WType == KD1P)
+        caption = in.method == Method::Aequivalenz ? QStringLiteral("Kritische Differenz (Standardmessfehler): ")
+                                                   : QStringLiteral("Kritische Differenz (Standardschätzfehler): ");
+    return caption + formatFigure(fig.critDiff) + CRLF + QStringLiteral("beobachtete Differenz: ")
+        + formatFigure(fig.observedDiff);
 }
 
-QString criticalDifferenceTwoPersons(const Values &v, Figures &fig)
+QString combinedText(const CombinedFigures &fig)
 {
-    fig.critDiff = criticalDifference(v, radicand(1, v.rel1), CritDiffTwoPersons(v.z, v.sd, v.rel1));
-    fig.observedDiff = nanIfNotFinite(std::fabs(v.x1 - v.x2));
-    return QStringLiteral("Kritische Differenz: ") + formatFigure(fig.critDiff) + CRLF
-        + QStringLiteral("beobachtete Differenz: ") + formatFigure(fig.observedDiff);
+    return QStringLiteral("tau-normierter Messwert Test 1: ") + formatFigure(fig.tau1) + CRLF
+        + QStringLiteral("tau-normierter Messwert Test 2: ") + formatFigure(fig.tau2) + CRLF
+        + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit der Tests zurückzuführen): ")
+        + formatFigure(fig.z1) + significanceText(fig.z1Significant) + CRLF
+        + QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): ")
+        + formatFigure(fig.z2) + significanceText(fig.z2Significant);
 }
 
-QString reliableChange(const Input &in, const Values &v, Figures &fig)
+QString reliableChangeText(const Input &in, const Figures &all, const RciFigures &fig)
 {
-    fig.difference = nanIfNotFinite(v.x2 - v.x1);
-    fig.seMeasurement = SEMeasurement(v.sd, v.rel1);
-    fig.seDifference = nanIfNotFinite(SEDifference(fig.seMeasurement));
-    // At reliability 1 the standard error of the difference is 0: no index.
-    fig.index = fig.seDifference != 0 ? nanIfNotFinite(Ratio(fig.difference, fig.seDifference))
-                                      : std::nan("");
-    fig.clinicallySignificant = verdict(fig.index, std::fabs(fig.index) > std::fabs(v.z));
-
     QString body = QStringLiteral("Wert zu Zeitpunkt 1: ") + echoed(in, Beobachteterwert1) + CRLF
         + QStringLiteral("Wert zu Zeitpunkt 2: ") + echoed(in, Beobachteterwert2) + CRLF
         + QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: ") + formatFigure(fig.difference) + CRLF
         + QStringLiteral("RCI: ") + formatFigure(fig.index) + CRLF
-        + QStringLiteral("kritischer z-Wert: ") + formatFigure(v.z) + CRLF;
+        + QStringLiteral("kritischer z-Wert: ") + formatFigure(all.z) + CRLF;
     switch (fig.clinicallySignificant) {
     case Verdict::Yes: body += QStringLiteral("Interpretation: Klinische Signifikanz liegt vor"); break;
     case Verdict::No: body += QStringLiteral("Interpretation: Klinische Signifikanz liegt nicht vor"); break;
@@ -304,6 +370,8 @@ QString scoreKindLine(ScoreKind kind)
     return {};
 }
 
+} // namespace
+
 QString title(int wType)
 {
     switch (wType) {
@@ -314,6 +382,9 @@ QString title(int wType)
     }
     return {};
 }
+
+namespace {
+
 
 double parsed(const Input &in, Field f)
 {
@@ -328,9 +399,22 @@ QString formatFigure(double value)
     return std::isfinite(value) ? FormatValue(value) : NotComputable;
 }
 
-Result run(const Input &in, int calcNumber)
+QString einordnungText(const KiFigures &fig)
 {
-    Result result;
+    if (std::isnan(fig.interval.Lower) || std::isnan(fig.interval.Upper))
+        return QStringLiteral("nicht beurteilbar (Konfidenzintervall nicht berechenbar)");
+    QStringList lines = einordnungLines(fig);
+    const QString prefix = QStringLiteral("Interpretation: ");
+    for (QString &line : lines) {
+        if (line.startsWith(prefix))
+            line.remove(0, prefix.size());
+    }
+    return lines.join(CRLF);
+}
+
+Computed compute(const Input &in)
+{
+    Computed result;
     result.messages = numberMessages(in, &result.firstFailedField);
     if (!result.messages.isEmpty())
         return result;
@@ -359,18 +443,33 @@ Result run(const Input &in, int calcNumber)
     fig.z = v.z;
     fig.observed1 = v.x1;
     fig.observed2 = v.x2;
-
-    QString body;
     switch (in.WType) {
-    case KI: body = confidenceInterval(in, v, fig); break;
-    case KD1P: body = criticalDifferenceOnePerson(in, v, fig); break;
-    case KD2P: body = criticalDifferenceTwoPersons(v, fig); break;
-    case RCI: body = reliableChange(in, v, fig); break;
+    case KI: fig.analysis = confidenceInterval(in, v); break;
+    case KD1P:
+        if (in.method == Method::MSAnalyse)
+            fig.analysis = combinedMethod(in, v);
+        else
+            fig.analysis = criticalDifferenceOnePerson(in, v);
+        break;
+    case KD2P: fig.analysis = criticalDifferenceTwoPersons(v); break;
+    case RCI: fig.analysis = reliableChange(v); break;
     }
-    result.title = title(in.WType);
+    return result;
+}
 
-    QString &block = result.block;
-    block = QString::number(calcNumber) + QStringLiteral(". Berechnung:") + CRLF;
+QString renderBlock(const Input &in, const Figures &fig, int calcNumber)
+{
+    QString body;
+    if (const auto *ki = fig.as<KiFigures>())
+        body = confidenceIntervalText(in, *ki);
+    else if (const auto *cd = fig.as<CritDiffFigures>())
+        body = critDiffText(in, *cd);
+    else if (const auto *ms = fig.as<CombinedFigures>())
+        body = combinedText(*ms);
+    else if (const auto *rci = fig.as<RciFigures>())
+        body = reliableChangeText(in, fig, *rci);
+
+    QString block = QString::number(calcNumber) + QStringLiteral(". Berechnung:") + CRLF;
     if (in.WType != KD2P)
         block += methodLine(in) + CRLF;
     block += (in.twoSided ? QStringLiteral("Art des Konfidenzintervalles: zweiseitig; Sicherheitswahrscheinlichkeit: ")
@@ -380,6 +479,20 @@ Result run(const Input &in, int calcNumber)
     if (!scoreLine.isEmpty())
         block += scoreLine + CRLF;
     block += body + CRLF + CRLF;
+    return block;
+}
+
+Result run(const Input &in, int calcNumber)
+{
+    const Computed computed = compute(in);
+    Result result;
+    result.messages = computed.messages;
+    result.firstFailedField = computed.firstFailedField;
+    if (!computed.ok())
+        return result;
+    result.figures = computed.figures;
+    result.title = title(in.WType);
+    result.block = renderBlock(in, computed.figures, calcNumber);
     return result;
 }
 
@@ -404,20 +517,7 @@ bool scorePreset(ScoreKind kind, QString *mean, QString *sd)
 
 FieldTexts valuePageCaptions(int wType)
 {
-    FieldTexts c = {QStringLiteral("beobachteter Wert 1:"), QStringLiteral("beobachteter Wert 2:"),
-                    QStringLiteral("Reliabilität 1:"),      QStringLiteral("Reliabilität 2:"),
-                    QStringLiteral("Mittelwert:"),          QStringLiteral("Standardabweichung:"),
-                    QStringLiteral("Korrelation:")};
-    if (wType == KI)
-        c[Beobachteterwert1] = QStringLiteral("beobachteter Wert:");
-    if (wType != KD1P)
-        c[Reliabilitaet1] = QStringLiteral("Reliabilität:");
-    if (wType == RCI) {
-        c[Beobachteterwert1] = QStringLiteral("Wert Zeitpunkt 1: ");
-        c[Beobachteterwert2] = QStringLiteral("Wert Zeitpunkt 2: ");
-        c[Standardabweichung] = QStringLiteral("Standardabweichung Norm: ");
-    }
-    return c;
+    return Kinds::captions(static_cast<Kind>(wType));
 }
 
 } // namespace Calculation

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <array>
+#include <limits>
+#include <variant>
 
 // The calculation run behind "&Berechnen": field checks, the four analyses and
 // the numbered result block. Pure functions of a plain input; no widgets here.
@@ -45,25 +47,65 @@ struct Input {
 // A verdict that rests on a figure that could not be computed is Undetermined.
 enum class Verdict { No, Yes, Undetermined };
 
-// The figures of one run. Only those of the analysis that ran are set; a figure
-// that cannot be computed is NaN (it prints as "nicht berechenbar").
+// Where the confidence interval lies against the average band (mean +- 1 SD).
+// "Zu breit": from below to above the band, which the result text answers
+// with advice instead of a classification.
+enum class Einordnung {
+    Unterdurchschnittlich,
+    UnterBisDurchschnittlich,
+    Durchschnittlich,
+    DurchBisUeberdurchschnittlich,
+    Ueberdurchschnittlich,
+    ZuBreit,
+};
+
+// The figures of each analysis. A figure that cannot be computed is NaN (it
+// prints as "nicht berechenbar").
+struct KiFigures {
+    StatistikModule::Interval interval;
+    double trueScore = std::numeric_limits<double>::quiet_NaN(); // estimation method only
+    bool hasTrueScore = false;
+    // Empty when a bound is NaN; more than one only for bounds in the wrong
+    // order, which a level without a table row gives.
+    QList<Einordnung> einordnung;
+};
+
+// KD1P by the measurement or the estimation method, and KD2P.
+struct CritDiffFigures {
+    double critDiff = 0;
+    double observedDiff = 0;
+    Verdict significant = Verdict::Undetermined; // |difference| > critical difference
+};
+
+// KD1P, combined method.
+struct CombinedFigures {
+    double tau1 = 0, tau2 = 0, z1 = 0, z2 = 0;
+    Verdict z1Significant = Verdict::No, z2Significant = Verdict::No;
+};
+
+struct RciFigures {
+    double difference = 0, seMeasurement = 0, seDifference = 0, index = 0;
+    Verdict clinicallySignificant = Verdict::No;
+};
+
+// The figures of one run: what every analysis shares, and those of the
+// analysis that ran.
 struct Figures {
     double mean = 0, sd = 0, level = 0, z = 0;
     double observed1 = 0, observed2 = 0;
-    // KI
-    StatistikModule::Interval interval;
-    double trueScore = 0;       // estimation method only
-    bool hasTrueScore = false;
-    QString classification;     // the interpretation text after "Interpretation: ", or the advice
-    // KD1P / KD2P
-    double critDiff = 0;
-    double observedDiff = 0;
-    // KD1P combined method
-    double tau1 = 0, tau2 = 0, z1 = 0, z2 = 0;
-    Verdict z1Significant = Verdict::No, z2Significant = Verdict::No;
-    // RCI
-    double difference = 0, seMeasurement = 0, seDifference = 0, index = 0;
-    Verdict clinicallySignificant = Verdict::No;
+    std::variant<KiFigures, CritDiffFigures, CombinedFigures, RciFigures> analysis;
+
+    // The analysis's figures, or null when another analysis ran.
+    template <class T>
+    const T *as() const { return std::get_if<T>(&analysis); }
+};
+
+// The checked input and its figures, before any text is written.
+struct Computed {
+    QStringList messages;      // field-check messages in field order; non-empty: refused
+    int firstFailedField = -1; // the Field of the first message, -1 without messages
+    Figures figures;
+    bool ok() const { return messages.isEmpty(); }
 };
 
 struct Result {
@@ -75,8 +117,21 @@ struct Result {
     bool ok() const { return messages.isEmpty(); }
 };
 
+// Checks the input and computes the figures of its analysis.
+Computed compute(const Input &input);
+
+// The result window's title for an analysis kind.
+QString title(int wType);
+
+// The numbered block of a run that compute() accepted.
+QString renderBlock(const Input &input, const Figures &figures, int calcNumber);
+
+// The interpretation of a confidence interval as the block words it (the
+// text after "Interpretation: ", or the advice), lines joined by CR LF.
+QString einordnungText(const KiFigures &figures);
+
 // One run, numbered `calcNumber` (the caller owns the counter and raises it
-// only when ok()).
+// only when ok()): compute() and renderBlock().
 Result run(const Input &input, int calcNumber);
 
 // The printed form of a figure: FormatValue, or "nicht berechenbar".

@@ -2,16 +2,16 @@
 #include "ui_ergebnisform.h"
 
 #include "formsupport.h"
-#include "hauptform.h"
+#include "kinds.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTextCursor>
 
-ErgebnisForm::ErgebnisForm(HauptForm *mainForm, QWidget *parent)
+ErgebnisForm::ErgebnisForm(const HelpLink &help, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::ErgebnisForm>())
-    , m_main(mainForm)
+    , m_help(help)
 {
     ui->setupUi(this);
 
@@ -29,15 +29,13 @@ ErgebnisForm::ErgebnisForm(HauptForm *mainForm, QWidget *parent)
     connect(ui->BtnWerteAendern, &QPushButton::clicked, this, &ErgebnisForm::goBackToWizard);
     connect(ui->cmdOK, &QPushButton::clicked, this, &ErgebnisForm::reject);
     connect(ui->BtnHelp, &QPushButton::clicked, this, [this] {
-        if (m_main)
-            m_main->ShowHelp(helpTopic(WType));
+        m_help.topic(helpTopic(WType));
     });
 
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] {
-        if (m_main)
-            m_main->ShowHelpContext(m_helpContextId);
+        m_help.context(m_helpContextId);
     });
 }
 
@@ -52,18 +50,7 @@ bool ErgebnisForm::event(QEvent *event)
 
 QString ErgebnisForm::helpTopic(int wType)
 {
-    switch (wType) {
-    case 0:
-        return QStringLiteral("KI_5_Interpretationshilfe.htm");
-    case 1:
-        return QStringLiteral("KD1P_5_Interpretationshilfe.htm");
-    case 2:
-        return QStringLiteral("KD2P_4_Interpretationshilfe.htm");
-    case 3:
-        return QStringLiteral("RCI_4_Interpretationshilfe.htm");
-    default:
-        return QString();
-    }
+    return Kinds::resultTopic(static_cast<Calculation::Kind>(wType));
 }
 
 void ErgebnisForm::setTitle(const QString &title)

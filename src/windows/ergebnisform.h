@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helplink.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,7 +11,6 @@ namespace Ui {
 class ErgebnisForm;
 }
 
-class HauptForm;
 
 // The result window: the report of all runs since the wizard was opened,
 // under the title of the latest one. It computes nothing; the wizard fills
@@ -19,7 +20,7 @@ class ErgebnisForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit ErgebnisForm(HauptForm *mainForm, QWidget *parent = nullptr);
+    explicit ErgebnisForm(const HelpLink &help, QWidget *parent = nullptr);
     ~ErgebnisForm() override;
 
     // True after "Werte ändern", false after "Schliessen" (or Esc).
@@ -52,7 +53,7 @@ private:
     void goBackToWizard();
 
     std::unique_ptr<Ui::ErgebnisForm> ui;
-    HauptForm *m_main = nullptr;
+    HelpLink m_help;
     int m_helpContextId = 0;
     bool m_shownOnce = false;
 };

@@ -55,10 +55,10 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
 
     ui->LVersion->setText(versionText(ZENTU_VERSION_MAJOR, ZENTU_VERSION_MINOR));
 
-    connect(ui->BtnKonfidenzintervall, &QPushButton::clicked, this, [this] { openWizard(0); });
-    connect(ui->BtnKritischeDifferenzEinePerson, &QPushButton::clicked, this, [this] { openWizard(1); });
-    connect(ui->BtnKritischeDifferenzZweiPersonen, &QPushButton::clicked, this, [this] { openWizard(2); });
-    connect(ui->BtnRCI, &QPushButton::clicked, this, [this] { openWizard(3); });
+    connect(ui->BtnKonfidenzintervall, &QPushButton::clicked, this, [this] { openWizard(Calculation::KI); });
+    connect(ui->BtnKritischeDifferenzEinePerson, &QPushButton::clicked, this, [this] { openWizard(Calculation::KD1P); });
+    connect(ui->BtnKritischeDifferenzZweiPersonen, &QPushButton::clicked, this, [this] { openWizard(Calculation::KD2P); });
+    connect(ui->BtnRCI, &QPushButton::clicked, this, [this] { openWizard(Calculation::RCI); });
     connect(ui->BtnHelp, &QPushButton::clicked, this,
             [this] { ShowHelp(QStringLiteral("Allgemein.htm")); });
     connect(ui->BtnNormwerte, &QPushButton::clicked, this, &HauptForm::openNormConverter);
@@ -151,13 +151,26 @@ void HauptForm::openWizard(int wType)
 {
     // A fresh wizard for every opening: nothing carries over, and the result
     // window, a child of the wizard, goes with it.
-    frmOptions wizard(this, this);
+    frmOptions wizard(helpLink(), this);
     wizard.WType = wType;
     wizard.exec();
     // When the result window and the wizard close one right after the other,
     // a window manager may leave no window focused; the main window takes
     // the keyboard back.
     activateWindow();
+}
+
+HelpLink HauptForm::helpLink()
+{
+    QPointer<HauptForm> self(this);
+    return {[self](const QString &topic) {
+                if (self)
+                    self->ShowHelp(topic);
+            },
+            [self](int contextId) {
+                if (self)
+                    self->ShowHelpContext(contextId);
+            }};
 }
 
 void HauptForm::openNormConverter()

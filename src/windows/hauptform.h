@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helplink.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +45,9 @@ public:
     // The text of the help-missing message, naming where the file was
     // looked for.
     QString helpMissingText() const;
+
+    // What the windows opened from here use to open help.
+    HelpLink helpLink();
 
     // The norm converter, nullptr until it is first opened.
     NormConverterForm *normConverter() const { return m_normConverter; }

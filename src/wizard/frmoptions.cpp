@@ -4,7 +4,7 @@
 #include "ctooltip.h"
 #include "ergebnisform.h"
 #include "formsupport.h"
-#include "hauptform.h"
+#include "kinds.h"
 
 #include <QShortcut>
 
@@ -21,10 +21,10 @@ void dropFieldNumber(QLabel *label)
 
 } // namespace
 
-frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
+frmOptions::frmOptions(const HelpLink &help, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::frmOptions>())
-    , m_main(mainForm)
+    , m_help(help)
 {
     ui->setupUi(this);
 
@@ -59,15 +59,13 @@ frmOptions::frmOptions(HauptForm *mainForm, QWidget *parent)
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->cmdFinish, &QPushButton::clicked, this, &frmOptions::calculate);
     connect(ui->BtnHelp, &QPushButton::clicked, this, [this] {
-        if (m_main)
-            m_main->ShowHelp(helpTopic(intCurrentPage, WType));
+        m_help.topic(helpTopic(intCurrentPage, WType));
     });
 
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] {
-        if (m_main)
-            m_main->ShowHelpContext(m_helpContextId);
+        m_help.context(m_helpContextId);
     });
 
     for (QLineEdit *box : findChildren<QLineEdit *>())
@@ -98,24 +96,14 @@ void frmOptions::setVisible(bool visible)
 
 QString frmOptions::helpTopic(int page, int wType)
 {
-    static const char *const topics[4][4] = {
-        {"KI_1_Berechnungsart.htm", "KD1P_1_Berechnungsart.htm", nullptr, nullptr},
-        {"KI_2_Konfidenzintervallsart.htm", "KD1P_2_Konfidenzintervallsart.htm",
-         "KD2P_1_Konfidenzintervallsart.htm", "RCI_1_Konfidenzintervallsart.htm"},
-        {"KI_3_Messwerteart.htm", "KD1P_3_Messwerteart.htm", "KD2P_2_Messwerteart.htm",
-         "RCI_2_Messwerteart.htm"},
-        {"KI_4_Messwerte.htm", "KD1P_4_Messwert.htm", "KD2P_3_Messwert.htm",
-         "RCI_3_Messwerte.htm"},
-    };
-    if (page < 0 || page > 3 || wType < 0 || wType > 3 || !topics[page][wType])
-        return QString();
-    return QString::fromLatin1(topics[page][wType]);
+    return Kinds::pageTopic(static_cast<Calculation::Kind>(wType), page);
 }
 
 void frmOptions::Load()
 {
     intCalcNumber = 1;
-    intFirstPage = (WType == 2 || WType == 3) ? 1 : 0;
+    const Kinds::KindInfo &kind = Kinds::info(static_cast<Calculation::Kind>(WType));
+    intFirstPage = static_cast<qint16>(kind.firstPage);
     intLastPage = static_cast<qint16>(FramePropertyPages.size() - 1);
     for (int i = 0; i <= intLastPage; ++i)
         FramePropertyPages[i]->hide();
@@ -126,10 +114,10 @@ void frmOptions::Load()
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = 20010;
+        m_helpContextId = kind.helpIdBase;
         break;
     case Calculation::KD1P:
-        m_helpContextId = 30010;
+        m_helpContextId = kind.helpIdBase;
         ui->OptionAequivalenzhyptohese->setText(QStringLiteral("messfehlerkritisch"));
         ui->OptionRegressionshypothese->setText(QStringLiteral("valenzkritisch"));
         break;
@@ -137,13 +125,13 @@ void frmOptions::Load()
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = 40010;
+        m_helpContextId = kind.helpIdBase;
         break;
     case Calculation::RCI:
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = 50010;
+        m_helpContextId = kind.helpIdBase;
         break;
     default:
         break;
@@ -306,12 +294,14 @@ void frmOptions::applyArrivalRules()
 {
     // Raw scores need the test's own norm figures; the other scales have
     // fixed ones. KD2P and RCI compare within one scale and need no mean.
-    const bool raw = ui->OptionRohwert->isChecked();
-    const bool meanEditable = raw && (WType == Calculation::KI || WType == Calculation::KD1P);
+    const auto kind = static_cast<Calculation::Kind>(WType);
+    const Calculation::Method method = collectInput().method;
+    const bool meanEditable = Kinds::editsField(kind, method, selectedScoreKind(), Calculation::Mittelwert);
+    const bool sdEditable = Kinds::editsField(kind, method, selectedScoreKind(), Calculation::Standardabweichung);
     ui->LMittelwert->setEnabled(meanEditable);
     ui->TBMittelwert->setEnabled(meanEditable);
-    ui->LStandardabweichung->setEnabled(raw);
-    ui->TBStandardabweichung->setEnabled(raw);
+    ui->LStandardabweichung->setEnabled(sdEditable);
+    ui->TBStandardabweichung->setEnabled(sdEditable);
 
     QString mean;
     QString sd;
@@ -402,7 +392,7 @@ Calculation::Input frmOptions::collectInput() const
 ErgebnisForm *frmOptions::ensureResultWindow()
 {
     if (!m_result)
-        m_result = new ErgebnisForm(m_main, this);
+        m_result = new ErgebnisForm(m_help, this);
     return m_result;
 }
 

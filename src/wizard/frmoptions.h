@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculation.h"
+#include "helplink.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,7 +15,6 @@ class frmOptions;
 
 class CTooltip;
 class ErgebnisForm;
-class HauptForm;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -27,8 +27,8 @@ class frmOptions : public QDialog
     Q_OBJECT
 
 public:
-    // `mainForm` opens the help topics; `parent` owns the dialog.
-    explicit frmOptions(HauptForm *mainForm, QWidget *parent = nullptr);
+    // `help` opens the help topics; `parent` owns the dialog.
+    explicit frmOptions(const HelpLink &help, QWidget *parent = nullptr);
     ~frmOptions() override;
 
     // Analysis kind: 0 KI, 1 KD1P, 2 KD2P, 3 RCI. Set before the wizard is
@@ -93,7 +93,7 @@ private:
     ErgebnisForm *ensureResultWindow();
 
     std::unique_ptr<Ui::frmOptions> ui;
-    HauptForm *m_main = nullptr;
+    HelpLink m_help;
     ErgebnisForm *m_result = nullptr;
     int m_helpContextId = 0;
     bool m_loaded = false;

@@ -146,6 +146,7 @@ struct Controls {
 struct Coverage {
     int steps = 0, openings = 0, cancels = 0, runs = 0, failedRuns = 0, messages = 0;
     int backToWizard = 0, closes = 0, notes = 0, enterKeys = 0, accessKeys = 0, rawScoreReplaced = 0;
+    int enterAfterBack = 0;
     std::array<int, 4> runsByKind{};
     std::array<int, 4> failedRunsByKind{};
     int longestReport = 0;
@@ -496,6 +497,14 @@ private:
         }
         if (m_model.page > m_model.firstPage)
             --m_model.page;
+        // Zurück never leaves the keyboard on Abbruch, where Enter would
+        // throw the whole opening away.
+        check(QApplication::focusWidget() != m_ui->cancel, QStringLiteral("the focus is on Abbruch after Zurück"));
+        // Straight on with Enter, as a user who went one page too far does.
+        if (m_backBurst == 0 && chance(25)) {
+            ++m_coverage->enterAfterBack;
+            return enter();
+        }
         // Now and then the user goes all the way back, to change the method
         // or the level, and comes forward again.
         if (m_backBurst == 0 && chance(35))
@@ -505,10 +514,8 @@ private:
 
     bool enter()
     {
-        // Enter goes to the default button unless a button has the focus;
-        // then it would press that one.
-        if (qobject_cast<QPushButton *>(QApplication::focusWidget()))
-            return m_model.page < 3 ? next() : calculate();
+        // Enter goes to the default button (Weiter, on the values page
+        // Berechnen) wherever the focus is, on a button too.
         ++m_coverage->enterKeys;
         if (m_model.page < 3) {
             action(QStringLiteral("Enter"));
@@ -919,10 +926,11 @@ private slots:
         const Coverage &c = m_coverage;
         qInfo("%d steps, %d openings, %d cancelled, %d runs (%d with failing fields, %d messages), "
               "%d back to the wizard, %d closed, %d notes, %d Enter, %d access keys, up to %d blocks, "
-              "%d raw scores replaced by the MS analysis",
+              "%d raw scores replaced by the MS analysis, %d Enter right after Zurück",
               c.steps, c.openings, c.cancels, c.runs, c.failedRuns, c.messages, c.backToWizard, c.closes,
-              c.notes, c.enterKeys, c.accessKeys, c.longestReport, c.rawScoreReplaced);
+              c.notes, c.enterKeys, c.accessKeys, c.longestReport, c.rawScoreReplaced, c.enterAfterBack);
         QVERIFY(c.steps >= 1000);
+        QVERIFY(c.enterAfterBack > 0);
         for (int kind = 0; kind < 4; ++kind) {
             QVERIFY2(c.runsByKind[kind] > 0, kKindNames[kind]);
             QVERIFY2(c.failedRunsByKind[kind] > 0, kKindNames[kind]);

@@ -381,6 +381,14 @@ private slots:
         NormConverterForm *form = main.normConverter();
         QVERIFY(QTest::qWaitForWindowActive(form));
         QCOMPARE(form->windowTitle(), QString("Normwerte umrechnen"));
+        // Beside the main window, not over it, where the screen has room.
+        // (At scale 1 the test's screen has that room; at scale 2 it has not,
+        // and the window must still lie on the screen.)
+        const QRect screen = main.screen()->availableGeometry();
+        if (screen.width() >= main.frameGeometry().width() + form->frameGeometry().width())
+            QVERIFY(!form->frameGeometry().intersects(main.frameGeometry()));
+        else
+            QVERIFY(screen.contains(form->frameGeometry()));
         QCOMPARE(QApplication::focusWidget(), GuiTest::control<QWidget>(form, "TBWert"));
         QTest::keyClicks(QApplication::focusWidget(), "130");
 

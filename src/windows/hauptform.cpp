@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QPixmap>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <QStringList>
@@ -186,6 +187,14 @@ void HauptForm::openNormConverter()
                     self->ShowHelp(topic);
             },
             this);
+        // Beside the main window where the screen has room, so that both
+        // stay in view.
+        m_normConverter->adjustSize();
+        if (QScreen *screen = this->screen()) {
+            const QSize frame = m_normConverter->size() + (frameGeometry().size() - size());
+            m_normConverter->move(
+                HelpSystem::placeBeside(frameGeometry(), frame, screen->availableGeometry()).topLeft());
+        }
     }
     m_normConverter->show();
     m_normConverter->raise();

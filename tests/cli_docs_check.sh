@@ -167,10 +167,13 @@ else
     trap 'rm -f "$errors"' EXIT
 
     cases=(
-        'zentu-cli |kd1p kd2p ki rci'
+        'zentu-cli |kd1p kd2p ki norm rci'
         'zentu-cli kd|kd1p kd2p'
         'zentu-cli ki --skala=|centil iq rohwert stanine sten sw t'
         'zentu-cli ki --skala=st|stanine sten'
+        'zentu-cli norm --skala=|centil iq pr rohwert stanine sten sw t z'
+        'zentu-cli norm --format=|json text'
+        'zentu-cli norm --rel |'
         'zentu-cli rci --skala |centil iq rohwert stanine sten sw t'
         'zentu-cli --skala=t r|rci'
         'zentu-cli ki --methode=|aequivalenz regression'
@@ -197,7 +200,8 @@ else
     fi
 
     # Against the help: the commands, the options over all commands, and the
-    # values of every "--name=a|b|c" of the help.
+    # values of every "--name=a|b|c" of the help, after the command when its
+    # synopsis is that of one command alone.
     probe=('zentu-cli ' 'zentu-cli --')
     for cmd in $help_command_list; do probe+=("zentu-cli $cmd --"); done
     mapfile -t offers < <(complete_lines "${probe[@]}")
@@ -216,12 +220,27 @@ else
     for opt in $(missing "$completed_options" "$help_options"); do
         problem "option $opt: completed by $completion_name, but 'zentu-cli --help' does not name it"
     done
-    while read -r choice; do
+    # Each choice comes with the command of the synopsis it stands in: the
+    # command when a "zentu-cli" line names exactly one, continuation lines
+    # (indented further) keep it, anything else has none.
+    choices_with_command() {
+        awk '/^ *zentu-cli +[a-z]/ { match($0, /zentu-cli +[a-z0-9|]+/)
+                                     word = substr($0, RSTART, RLENGTH); sub(/zentu-cli +/, "", word)
+                                     command = (word ~ /\|/) ? "" : word }
+             /^ *zentu-cli +-/ || /^[^ ]/ || /^$/ { command = "" }
+             { line = $0
+               while (match(line, /--[a-z][a-z0-9-]*=[[:alnum:]]+(\|[[:alnum:]]+)+/)) {
+                   print (command == "" ? "-" : command), substr(line, RSTART, RLENGTH)
+                   line = substr(line, RSTART + RLENGTH) } }' <<<"$1"
+    }
+    while read -r context choice; do
         name=${choice%%=*}
+        prefix='zentu-cli '
+        [ "$context" = - ] || prefix+="$context "
         want=$(tr '|' ' ' <<<"${choice#*=}" | sorted | tr '\n' ' ' | sed 's/ $//')
-        got=$(complete_lines "zentu-cli $name=")
-        [ "$got" = "$want" ] || problem "values of $name: 'zentu-cli --help' names '$want', $completion_name offers '$got'"
-    done < <(grep -oE -- '--[a-z][a-z0-9-]*=[[:alnum:]]+(\|[[:alnum:]]+)+' <<<"$all_help" | sort -u)
+        got=$(complete_lines "$prefix$name=")
+        [ "$got" = "$want" ] || problem "values of $name: 'zentu-cli --help' names '$want', '$prefix$name=' in $completion_name offers '$got'"
+    done < <(choices_with_command "$all_help" | sort -u)
 fi
 
 echo "options: $(echo $help_options)"

@@ -1,7 +1,11 @@
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
 
 // Runs the real zentu-cli binary.
 class tst_Cli : public QObject
@@ -161,6 +165,21 @@ private slots:
                                            << "Die Option --mittelwert" + notUsed;
         QTest::newRow("both sides") << QStringList{"rci", "--einseitig", "--zweiseitig"}
                                     << "--einseitig und --zweiseitig schließen sich aus.";
+        QTest::newRow("scale value that reads as norm") << QStringList{"--skala", "norm", "ki"} << "Unbekannte Skala: norm";
+        QTest::newRow("norm raw without sd") << QStringList{"norm", "--skala=rohwert", "--wert=3", "--mittelwert=2"}
+                                             << "Bei --skala=rohwert werden --mittelwert und --sd gebraucht.";
+        QTest::newRow("norm mean alone") << QStringList{"norm", "--skala=iq", "--wert=3", "--mittelwert=2"}
+                                         << "--mittelwert und --sd nur zusammen angeben.";
+        QTest::newRow("norm without value") << QStringList{"norm", "--skala=iq"} << "Die Option --wert fehlt.";
+        QTest::newRow("norm without scale") << QStringList{"norm", "--wert=3"} << "Die Option --skala fehlt.";
+        QTest::newRow("norm scale of the analyses only") << QStringList{"ki", "--skala=pr"} << "Unbekannte Skala: pr";
+        QTest::newRow("norm unknown scale") << QStringList{"norm", "--skala=prozent", "--wert=3"} << "Unbekannte Skala: prozent";
+        QTest::newRow("norm option of the analyses") << QStringList{"norm", "--skala=t", "--wert1=3"}
+                                                     << "Die Option --wert1 wird bei norm nicht verwendet.";
+        QTest::newRow("norm level without rel") << QStringList{"norm", "--skala=t", "--wert=3", "--niveau=99"}
+                                                << "--niveau, --einseitig und --zweiseitig gelten nur mit --rel.";
+        QTest::newRow("norm format") << QStringList{"norm", "--skala=t", "--wert=3", "--format=xml"} << "Unbekanntes Format: xml";
+        QTest::newRow("norm second command") << QStringList{"norm", "ki"} << "Nur ein Befehl ist möglich: ki";
     }
     // The message, then the same synopsis that --help begins with.
     void usageErrors()
@@ -190,6 +209,27 @@ private slots:
             << "Bitte geben Sie in dem Feld >>Reliabilität 1<< einen Wert zwischen 0 und 1 ein.\n"
                "Bitte geben Sie in dem Feld >>Reliabilität 2<< einen Wert zwischen 0 und 1 ein.\n"
                "Bitte geben Sie in dem Feld >>Korrelation<< einen Wert zwischen -1 und 1 ein.\n";
+        const QString wert = QStringLiteral("Bitte geben Sie bei --wert ");
+        QTest::newRow("norm pr 0") << QStringList{"norm", "--skala=pr", "--wert=0"} << "de_DE.UTF-8"
+            << wert + "einen Prozentrang größer als 0 und kleiner als 100 ein.\n";
+        QTest::newRow("norm pr 100") << QStringList{"norm", "--skala=pr", "--wert=100"} << "de_DE.UTF-8"
+            << wert + "einen Prozentrang größer als 0 und kleiner als 100 ein.\n";
+        QTest::newRow("norm numbers") << QStringList{"norm", "--skala=iq", "--wert=abc", "--mittelwert=1", "--sd=x", "--rel=1,2,3"}
+            << "de_DE.UTF-8"
+            << "Bitte geben Sie bei --wert eine Zahl ein.\nBitte geben Sie bei --sd eine Zahl ein.\n"
+               "Bitte geben Sie bei --rel eine Zahl ein.\n";
+        QTest::newRow("norm sd 0") << QStringList{"norm", "--skala=rohwert", "--wert=3", "--mittelwert=2", "--sd=0"} << "de_DE.UTF-8"
+            << "Bitte geben Sie bei --sd einen Wert größer als 0 ein.\n";
+        QTest::newRow("norm rel above 1") << QStringList{"norm", "--skala=t", "--wert=50", "--rel=1.01"} << "de_DE.UTF-8"
+            << "Bitte geben Sie bei --rel einen Wert zwischen 0 und 1 ein.\n";
+        QTest::newRow("norm stanine 10") << QStringList{"norm", "--skala=stanine", "--wert=10"} << "de_DE.UTF-8"
+            << wert + "einen ganzzahligen Stanine-Wert von 1 bis 9 ein.\n";
+        QTest::newRow("norm sten between bands") << QStringList{"norm", "--skala=sten", "--wert=2,5"} << "de_DE.UTF-8"
+            << wert + "einen ganzzahligen Sten-Wert von 1 bis 10 ein.\n";
+        QTest::newRow("norm centil -1") << QStringList{"norm", "--skala=centil", "--wert", "-1"} << "de_DE.UTF-8"
+            << wert + "einen ganzzahligen C-Wert von 0 bis 10 ein.\n";
+        QTest::newRow("norm raw beyond the numbers") << QStringList{"norm", "--skala=rohwert", "--wert=1e300", "--mittelwert=0", "--sd=1e-300"}
+            << "de_DE.UTF-8" << "Der Wert liegt zu weit vom Mittelwert entfernt, um ihn umzurechnen.\n";
     }
     void inputErrors()
     {
@@ -202,11 +242,104 @@ private slots:
         QCOMPARE(o.err, err);
     }
 
+    // zentu-cli norm as text: the lines of the table that the row names.
+    void normText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("T 52,5 on the stanine limit") << QStringList{"norm", "--skala=t", "--wert=52,5"} << "de_DE.UTF-8"
+            << QStringList{"z: 0,25", "IQ: 103,75", "T-Wert: 52,50", "SW: 102,50", "Stanine: 6", "Sten: 6", "C-Wert: 6",
+                           "Prozentrang: 59,9"};
+        QTest::newRow("PR 50, en") << QStringList{"norm", "--skala", "pr", "--wert", "50"} << "en_US.UTF-8"
+            << QStringList{"z: 0.00", "IQ: 100.00", "Stanine: 5", "Sten: 6", "Prozentrang: 50.0"};
+        QTest::newRow("z -4, lower end") << QStringList{"norm", "--skala=z", "--wert=-4"} << "de_DE.UTF-8"
+            << QStringList{"T-Wert: 10,00", "Stanine: 1", "Sten: 1", "C-Wert: 0", "Prozentrang: < 0,1"};
+        QTest::newRow("IQ 160, upper end") << QStringList{"norm", "--skala=iq", "--wert=160"} << "de_DE.UTF-8"
+            << QStringList{"z: 4,00", "Stanine: 9", "Sten: 10", "C-Wert: 10", "Prozentrang: > 99,9"};
+        QTest::newRow("stanine stands for its middle") << QStringList{"norm", "--skala=stanine", "--wert=3"} << "de_DE.UTF-8"
+            << QStringList{"z: -1,00", "Stanine: 3", "Sten: 4", "Prozentrang: 15,9"};
+        QTest::newRow("raw with interval, one-sided") << QStringList{"norm", "--skala=rohwert", "--mittelwert=20", "--sd=5", "--wert=15",
+                                                                      "--rel=0.8", "--einseitig", "--niveau=90"} << "de_DE.UTF-8"
+            << QStringList{"Konfidenzintervall: Reliabilität 0,8; einseitig; Sicherheitswahrscheinlichkeit: 90",
+                           "z: -1,00 (-1,57 bis -0,43)", "IQ: 85,00 (76,40 bis 93,60)", "Rohwert: 15,00 (12,13 bis 17,87)",
+                           "Stanine: 3", "Prozentrang: 15,9 (5,8 bis 33,5)"};
+        QTest::newRow("raw score beside a norm scale") << QStringList{"norm", "--skala=t", "--wert=60", "--mittelwert=20", "--sd=5"}
+            << "de_DE.UTF-8" << QStringList{"Rohwert: 25,00", "z: 1,00"};
+    }
+    void normText()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, lines);
+        const Output o = runCli(args, lang);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QStringList got = o.out.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            QVERIFY2(got.contains(line), qPrintable(line + QStringLiteral(" missing in\n") + o.out));
+        // No interval without a reliability, no raw score without its norm.
+        QCOMPARE(o.out.contains(QStringLiteral(" bis ")), args.contains(QStringLiteral("--rel=0.8")));
+        QCOMPARE(o.out.contains(QStringLiteral("Rohwert: ")), args.contains(QStringLiteral("--sd=5")));
+    }
+
+    // zentu-cli norm --format=json: one object on one line, its keys, the
+    // bands as integers and the numbers unrounded.
+    void normJson_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("extraKeys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        const QStringList bounds = {"untergrenze_z", "obergrenze_z", "untergrenze_iq", "obergrenze_iq", "untergrenze_t",
+                                    "obergrenze_t", "untergrenze_sw", "obergrenze_sw", "untergrenze_prozentrang",
+                                    "obergrenze_prozentrang"};
+        QTest::newRow("T 52,5: stanine 6") << QStringList{"norm", "--skala=t", "--wert=52,5", "--format=json"} << QStringList()
+                                            << "stanine" << 6.0;
+        QTest::newRow("PR 50: z 0") << QStringList{"norm", "--skala=pr", "--wert=50", "--format", "json"} << QStringList()
+                                     << "z" << 0.0;
+        QTest::newRow("unrounded percentile rank") << QStringList{"norm", "--skala=iq", "--wert=85", "--format=json"} << QStringList()
+                                                   << "prozentrang" << 15.865525393145708;
+        // 52.5 - 1.959963985 * 10 * sqrt(1 - 0.9)
+        QTest::newRow("with rel: lower T bound") << QStringList{"norm", "--skala=t", "--wert=52.5", "--rel=0.9", "--format=json"}
+                                                 << bounds << "untergrenze_t" << 46.302049675499914;
+        QTest::newRow("raw norm: raw score") << QStringList{"norm", "--skala=iq", "--wert=115", "--mittelwert=20", "--sd=4",
+                                                             "--format=json"}
+                                             << QStringList{"rohwert"} << "rohwert" << 24.0;
+        QTest::newRow("raw with rel") << QStringList{"norm", "--skala=rohwert", "--wert=24", "--mittelwert=20", "--sd=4", "--rel=0.75",
+                                                      "--format=json"}
+                                      << bounds + QStringList{"rohwert", "untergrenze_rohwert", "obergrenze_rohwert"}
+                                      << "obergrenze_rohwert" << 24 + 1.959963984540054 * 2;
+    }
+    void normJson()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, extraKeys);
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        const Output o = runCli(args);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QVERIFY2(o.out.endsWith(QLatin1Char('\n')) && o.out.count(QLatin1Char('\n')) == 1, qPrintable(o.out));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(o.out));
+        const QJsonObject obj = doc.object();
+        QStringList want = QStringList{"z", "iq", "t", "sw", "stanine", "sten", "centil", "prozentrang"} + extraKeys;
+        want.sort();
+        QCOMPARE(obj.keys(), want);
+        for (const char *band : {"stanine", "sten", "centil"})
+            QVERIFY2(QRegularExpression(QStringLiteral("\"%1\":\\d+[,}]").arg(QLatin1String(band))).match(o.out).hasMatch(),
+                     qPrintable(o.out));
+        QVERIFY2(std::fabs(obj.value(key).toDouble() - value) < 1e-9,
+                 qPrintable(key + QStringLiteral(" = ") + QString::number(obj.value(key).toDouble(), 'g', 17)));
+    }
+
     void helpAndVersion()
     {
         const Output h = runCli({QStringLiteral("--help")});
         QCOMPARE(h.exitCode, 0);
-        for (const char *example : {"zentu-cli ki ", "zentu-cli kd1p ", "zentu-cli kd2p ", "zentu-cli rci "})
+        for (const char *example : {"zentu-cli ki ", "zentu-cli kd1p ", "zentu-cli kd2p ", "zentu-cli rci ", "zentu-cli norm "})
             QVERIFY2(h.out.contains(QLatin1String(example)), example);
 
         // The presets that --help names for each scale are what a run uses:

@@ -1,5 +1,5 @@
 # Bash completion for zentu-cli: commands, options and the values of the
-# options that take a word (--methode, --niveau, --skala). Numbers are left
+# options that take a word (--methode, --niveau, --skala, --format). Numbers are left
 # to the user.
 
 _zentu_cli()
@@ -10,7 +10,7 @@ _zentu_cli()
     local command='' i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            ki | kd1p | kd2p | rci)
+            ki | kd1p | kd2p | rci | norm)
                 command=${words[i]}
                 break
                 ;;
@@ -30,10 +30,17 @@ _zentu_cli()
             return
             ;;
         --skala)
-            COMPREPLY=($(compgen -W 'rohwert stanine t sw iq centil sten' -- "$cur"))
+            case $command in
+                norm) COMPREPLY=($(compgen -W 'iq t sw z stanine sten centil pr rohwert' -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -W 'rohwert stanine t sw iq centil sten' -- "$cur")) ;;
+            esac
             return
             ;;
-        --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation)
+        --format)
+            COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+            return
+            ;;
+        --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation | --wert | --rel)
             return
             ;;
     esac
@@ -46,11 +53,12 @@ _zentu_cli()
         ki) options="$common --methode= --mittelwert=" ;;
         kd1p) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation=" ;;
         kd2p | rci) options="$common --wert2=" ;;
-        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --help --version" ;;
+        norm) options='--skala= --wert= --mittelwert= --sd= --rel= --niveau= --einseitig --zweiseitig --format=' ;;
+        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --wert= --rel= --format= --help --version" ;;
     esac
 
     if [[ -z $command && $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci' -- "$cur"))
+        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci norm' -- "$cur"))
     else
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

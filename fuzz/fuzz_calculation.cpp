@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace Calculation;
 
@@ -131,10 +132,26 @@ void checkBlock(const Result &r, int calcNumber)
     require(block.endsWith(QLatin1String("\r\n\r\n")), "the block ends in two line breaks", block);
     require(!r.title.isEmpty(), "a block has a title", block);
 
-    const double all[] = {fig.mean, fig.sd, fig.level, fig.z, fig.observed1, fig.observed2,
-                          fig.interval.Lower, fig.interval.Upper, fig.trueScore, fig.critDiff,
-                          fig.observedDiff, fig.tau1, fig.tau2, fig.z1, fig.z2, fig.difference,
-                          fig.seMeasurement, fig.seDifference, fig.index};
+    const KiFigures *ki = fig.as<KiFigures>();
+    const CritDiffFigures *cd = fig.as<CritDiffFigures>();
+    const CombinedFigures *ms = fig.as<CombinedFigures>();
+    const RciFigures *rci = fig.as<RciFigures>();
+    const bool combined = input.WType == KD1P && input.method == Method::MSAnalyse;
+    require(input.WType == KI ? ki != nullptr
+            : input.WType == RCI ? rci != nullptr
+            : combined ? ms != nullptr
+                       : cd != nullptr,
+            "the figures are those of the analysis that ran", block);
+
+    std::vector<double> all = {fig.mean, fig.sd, fig.level, fig.z, fig.observed1, fig.observed2};
+    if (ki)
+        all.insert(all.end(), {ki->interval.Lower, ki->interval.Upper, ki->trueScore});
+    if (cd)
+        all.insert(all.end(), {cd->critDiff, cd->observedDiff});
+    if (ms)
+        all.insert(all.end(), {ms->tau1, ms->tau2, ms->z1, ms->z2});
+    if (rci)
+        all.insert(all.end(), {rci->difference, rci->seMeasurement, rci->seDifference, rci->index});
     for (double v : all)
         require(!std::isinf(v), "no figure is infinite", block);
 
@@ -155,57 +172,50 @@ void checkBlock(const Result &r, int calcNumber)
                     "no inf or nan in the block", block);
         }
     }
-
-    // Figures that are never negative: a formula's -1 would show here.
-    checkNonNegative(fig.critDiff, "a critical difference is never negative", block);
-    checkNonNegative(fig.observedDiff, "an observed difference is never negative", block);
-    checkNonNegative(fig.seMeasurement, "a standard error is never negative", block);
-    checkNonNegative(fig.seDifference, "a standard error is never negative", block);
     require(fig.z > 0 && fig.z < 3, "the four levels have a table row", block);
 
+    // Figures that are never negative: a formula's -1 would show there.
     QString tail;
-    switch (input.WType) {
-    case KI:
+    if (ki) {
         require(lines.contains(QStringLiteral("beobachteter Wert: ") + input.texts[Beobachteterwert1].trimmed()), "the observed value is quoted", block);
-        checkInterval(lines, fig.interval, block);
-        if (std::isfinite(fig.interval.Lower) && std::isfinite(fig.interval.Upper)) {
-            require(fig.interval.Lower <= fig.interval.Upper, "the lower bound is not above the upper one", block);
-            require(!fig.classification.isEmpty() && !fig.classification.contains(QLatin1String("nicht beurteilbar")), "a computable interval is classified", block);
+        checkInterval(lines, ki->interval, block);
+        if (std::isfinite(ki->interval.Lower) && std::isfinite(ki->interval.Upper)) {
+            require(ki->interval.Lower <= ki->interval.Upper, "the lower bound is not above the upper one", block);
+            require(!ki->einordnung.isEmpty(), "a computable interval is classified", block);
         } else {
             require(block.contains(QStringLiteral("Interpretation: nicht beurteilbar (Konfidenzintervall nicht berechenbar)")), "an interval that cannot be computed is not classified", block);
         }
         if (input.method != Method::Aequivalenz)
-            checkFigure(lines, QStringLiteral("wahrer Wert: "), fig.trueScore, block);
-        break;
-    case KD1P:
-        if (input.method == Method::MSAnalyse) {
-            checkFigure(lines, QStringLiteral("tau-normierter Messwert Test 1: "), fig.tau1, block);
-            checkFigure(lines, QStringLiteral("tau-normierter Messwert Test 2: "), fig.tau2, block);
-            checkFigure(lines, QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit der Tests zurückzuführen): "), fig.z1, block, &tail);
-            checkVerdict(fig.z1Significant, fig.z1, tail, block);
-            checkFigure(lines, QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): "), fig.z2, block, &tail);
-            checkVerdict(fig.z2Significant, fig.z2, tail, block);
-            break;
-        }
-        checkFigure(lines, input.method == Method::Aequivalenz ? QStringLiteral("Kritische Differenz (Standardmessfehler): ")
-                                                               : QStringLiteral("Kritische Differenz (Standardschätzfehler): "),
-                    fig.critDiff, block);
-        checkFigure(lines, QStringLiteral("beobachtete Differenz: "), fig.observedDiff, block);
-        break;
-    case KD2P:
-        checkFigure(lines, QStringLiteral("Kritische Differenz: "), fig.critDiff, block);
-        checkFigure(lines, QStringLiteral("beobachtete Differenz: "), fig.observedDiff, block);
-        break;
-    case RCI:
+            checkFigure(lines, QStringLiteral("wahrer Wert: "), ki->trueScore, block);
+    }
+    if (ms) {
+        checkFigure(lines, QStringLiteral("tau-normierter Messwert Test 1: "), ms->tau1, block);
+        checkFigure(lines, QStringLiteral("tau-normierter Messwert Test 2: "), ms->tau2, block);
+        checkFigure(lines, QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit der Tests zurückzuführen): "), ms->z1, block, &tail);
+        checkVerdict(ms->z1Significant, ms->z1, tail, block);
+        checkFigure(lines, QStringLiteral("z-Wert verteilte Prüfgröße (Differenz auf Messungenauigkeit und unterschiedliche Korrelation der Tests zurückzuführen): "), ms->z2, block, &tail);
+        checkVerdict(ms->z2Significant, ms->z2, tail, block);
+    }
+    if (cd) {
+        const QString caption = input.WType == KD2P ? QStringLiteral("Kritische Differenz: ")
+            : input.method == Method::Aequivalenz   ? QStringLiteral("Kritische Differenz (Standardmessfehler): ")
+                                                    : QStringLiteral("Kritische Differenz (Standardschätzfehler): ");
+        checkFigure(lines, caption, cd->critDiff, block);
+        checkFigure(lines, QStringLiteral("beobachtete Differenz: "), cd->observedDiff, block);
+        checkNonNegative(cd->critDiff, "a critical difference is never negative", block);
+        checkNonNegative(cd->observedDiff, "an observed difference is never negative", block);
+    }
+    if (rci) {
         require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 1: ") + input.texts[Beobachteterwert1].trimmed()), "time 1 is quoted", block);
         require(lines.contains(QStringLiteral("Wert zu Zeitpunkt 2: ") + input.texts[Beobachteterwert2].trimmed()), "time 2 is quoted", block);
-        checkFigure(lines, QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: "), fig.difference, block);
-        checkFigure(lines, QStringLiteral("RCI: "), fig.index, block);
+        checkFigure(lines, QStringLiteral("Differenz Wert zu Zeitpunkt 2 und Zeitpunkt 1: "), rci->difference, block);
+        checkFigure(lines, QStringLiteral("RCI: "), rci->index, block);
         checkFigure(lines, QStringLiteral("kritischer z-Wert: "), fig.z, block);
-        require((fig.clinicallySignificant == Verdict::Undetermined) == std::isnan(fig.index), "undetermined exactly when the index is not computable", block);
-        if (fig.clinicallySignificant == Verdict::Undetermined)
+        checkNonNegative(rci->seMeasurement, "a standard error is never negative", block);
+        checkNonNegative(rci->seDifference, "a standard error is never negative", block);
+        require((rci->clinicallySignificant == Verdict::Undetermined) == std::isnan(rci->index), "undetermined exactly when the index is not computable", block);
+        if (rci->clinicallySignificant == Verdict::Undetermined)
             require(lines.contains(QStringLiteral("Interpretation: Klinische Signifikanz nicht beurteilbar (RCI nicht berechenbar)")), "an undetermined verdict says \"nicht beurteilbar\"", block);
-        break;
     }
 }
 

@@ -214,3 +214,23 @@ sleep 1.5
 shot balloon
 key Escape
 wait_gone "$WIZARD"
+
+# The norm converter (Alt+N in the main window): T 52,5, the limit between
+# Stanine 5 and 6, with reliability 0,90 for the interval.
+key alt+n
+wait_window "Normwerte umrechnen"
+key alt+s
+key Down
+key alt+w
+type_text "52,5"
+key alt+r
+type_text "0,90"
+sleep 0.5
+# On a screen too narrow for both side by side it overlaps the main window:
+# this picture shows the converter alone, with its frame.
+sleep 0.3
+import -frame -window "$(xdotool search --onlyvisible --name '^Normwerte umrechnen$' | head -n 1)" \
+    "$OUT/normwerte.png"
+echo "saved ${OUT#"$ZENTU_ROOT"/}/normwerte.png"
+key Escape
+wait_gone "Normwerte umrechnen"

@@ -399,7 +399,7 @@ ErgebnisForm *frmOptions::ensureResultWindow()
 void frmOptions::calculate()
 {
     blnInputError = false;
-    const Calculation::Result result = Calculation::run(collectInput(), intCalcNumber);
+    const Calculation::Result result = m_session.run(collectInput(), intCalcNumber);
     if (!result.ok()) {
         // One box per field that holds no number; the run then ends with
         // nothing changed.

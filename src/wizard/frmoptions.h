@@ -2,6 +2,7 @@
 
 #include "calculation.h"
 #include "helplink.h"
+#include "session.h"
 
 #include <QDialog>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     // scores until the next arrival.
     std::unique_ptr<CTooltip> objTip;
 
+    // The completed runs of this opening, which the result window shows.
+    const Calculation::Session &session() const { return m_session; }
+
     // The help topic of the page shown; F1 opens it.
     int helpContextId() const { return m_helpContextId; }
 
@@ -94,6 +98,7 @@ private:
 
     std::unique_ptr<Ui::frmOptions> ui;
     HelpLink m_help;
+    Calculation::Session m_session;
     ErgebnisForm *m_result = nullptr;
     int m_helpContextId = 0;
     bool m_loaded = false;

@@ -1,0 +1,101 @@
+#include "cli.h"
+
+#include "commands.h"
+
+#include <QIODevice>
+
+namespace Cli {
+
+namespace {
+
+const char *const Usage =
+    "Aufruf:\n"
+    "  zentu-cli ki|kd1p|kd2p|rci [--methode=aequivalenz|regression|ms] [--einseitig|--zweiseitig]\n"
+    "            [--niveau=99|95|90|80] [--skala=rohwert|stanine|t|sw|iq|centil|sten]\n"
+    "            [--wert1=T] [--wert2=T] [--rel1=T] [--rel2=T] [--mittelwert=T] [--sd=T] [--korrelation=T]\n"
+    "  zentu-cli norm --skala=iq|t|sw|z|stanine|sten|centil|pr|rohwert --wert=T [--mittelwert=T --sd=T]\n"
+    "            [--rel=T [--niveau=99|95|90|80] [--einseitig|--zweiseitig]] [--format=text|json]\n"
+    "  zentu-cli --help | --version\n";
+
+const char *const Help =
+    "Berechnet Konfidenzintervall (ki), kritische Differenz einer Person (kd1p) oder\n"
+    "zweier Personen (kd2p) und den Reliable Change Index (rci) wie das Programm Zentu\n"
+    "und schreibt Titel und Ergebnisblock auf die Standardausgabe.\n"
+    "\n"
+    "Voreinstellungen: --methode=aequivalenz, --zweiseitig, --niveau=95, --skala=iq;\n"
+    "nicht angegebene Werte sind 0. Mittelwert und Standardabweichung sind durch die\n"
+    "Skala vorgegeben (iq 100/15, sw 100/10, t 50/10, centil 5/2, sten 5,5/2,\n"
+    "stanine 5/2); nur bei --skala=rohwert werden sie angegeben (--mittelwert nur bei\n"
+    "ki und kd1p). --korrelation gilt nur für kd1p mit regression oder ms, --rel2 nur\n"
+    "für kd1p, --methode nur für ki (aequivalenz, regression) und kd1p.\n"
+    "Zahlen dürfen Punkt oder Komma als Dezimalzeichen haben.\n"
+    "\n"
+    "norm rechnet einen Normwert in die anderen Skalen und den Prozentrang um: z\n"
+    "(0/1), iq, t, sw, stanine, sten, centil (C-Wert) und pr (Prozentrang, größer\n"
+    "als 0 und kleiner als 100); rohwert mit --mittelwert und --sd der Rohwertnorm,\n"
+    "die bei den anderen Skalen den Rohwert mit ausgeben. Mit --rel kommt das\n"
+    "Konfidenzintervall des Wertes in jeder Skala dazu. --format=json schreibt ein\n"
+    "JSON-Objekt mit ungerundeten Zahlen.\n"
+    "\n"
+    "Beispiele:\n"
+    "  zentu-cli ki --wert1=100 --rel1=0.9\n"
+    "  zentu-cli kd1p --methode=ms --wert1=110 --wert2=95 --rel1=0.81 --rel2=0.64 --korrelation=0.5\n"
+    "  zentu-cli kd2p --wert1=110 --wert2=95 --rel1=0.9\n"
+    "  zentu-cli rci --skala=t --wert1=40 --wert2=55 --rel1=0.9 --einseitig\n"
+    "  zentu-cli norm --skala=t --wert=52,5 --rel=0.9\n"
+    "\n"
+    "Rückgabewert: 0 Ergebnis ausgegeben, 1 Eingabe fehlerhaft (Meldungen auf der\n"
+    "Fehlerausgabe), 2 Aufruf fehlerhaft.\n";
+
+} // namespace
+
+void print(QIODevice *device, const QString &text)
+{
+    if (device)
+        device->write(text.toUtf8());
+}
+
+int usageError(const Io &io, const QString &message)
+{
+    print(io.err, QStringLiteral("zentu-cli: ") + message + QLatin1Char('\n') + usageText());
+    return 2;
+}
+
+QString usageText()
+{
+    return QString::fromUtf8(Usage);
+}
+
+QString helpText()
+{
+    return QString::fromUtf8(Help);
+}
+
+bool isLevel(const QString &text)
+{
+    static const QStringList levels = {QStringLiteral("99"), QStringLiteral("95"), QStringLiteral("90"),
+                                       QStringLiteral("80")};
+    return levels.contains(text);
+}
+
+int run(const QStringList &arguments, const Io &io)
+{
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        print(io.out, usageText() + QLatin1Char('\n') + helpText());
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        print(io.out, QStringLiteral("zentu-cli " ZENTU_VERSION "\n"));
+        return 0;
+    }
+
+    Arguments args;
+    const QString error = args.parse(arguments);
+    if (!error.isEmpty())
+        return usageError(io, error);
+    if (!args.positional().isEmpty() && args.positional().first() == QLatin1String("norm"))
+        return runNorm(args, io);
+    return runAnalysis(args, io);
+}
+
+} // namespace Cli

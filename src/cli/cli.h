@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class QIODevice;
+
+// zentu-cli as a library: the whole command line in one call, so that the
+// program's main() stays a few lines and tests run it in-process.
+namespace Cli {
+
+// Where a run reads and writes. Text goes out as UTF-8.
+struct Io {
+    QIODevice *in = nullptr;
+    QIODevice *out = nullptr;
+    QIODevice *err = nullptr;
+};
+
+// Runs the arguments (without the program name); returns the exit code:
+// 0 result written, 1 input refused, 2 usage error.
+int run(const QStringList &arguments, const Io &io);
+
+} // namespace Cli

@@ -265,14 +265,15 @@ private slots:
 
         using Calculation::ScoreKind;
         for (const char *locale : {"de_DE", "en_US"}) {
-            auto name = [&](const char *what) { return qPrintable(QStringLiteral("%1 %2").arg(what, locale)); };
-            QTest::newRow(name("IQ 70 .9 95 two-sided")) << locale << ScoreKind::IQ
+            // The row name is copied while the full expression lives.
+            auto name = [&](const char *what) { return QByteArray(what) + ' ' + locale; };
+            QTest::newRow(name("IQ 70 .9 95 two-sided").constData()) << locale << ScoreKind::IQ
                 << withReliability(value(Skala::IQ, 70), 0.9, 95, true);
-            QTest::newRow(name("T 63.5 .81 80 one-sided")) << locale << ScoreKind::TWert
+            QTest::newRow(name("T 63.5 .81 80 one-sided").constData()) << locale << ScoreKind::TWert
                 << withReliability(value(Skala::T, 63.5), 0.81, 80, false);
-            QTest::newRow(name("SW 92 .7 99 two-sided")) << locale << ScoreKind::Standardwert
+            QTest::newRow(name("SW 92 .7 99 two-sided").constData()) << locale << ScoreKind::Standardwert
                 << withReliability(value(Skala::SW, 92), 0.7, 99, true);
-            QTest::newRow(name("raw 12.3 M 10 SD 2.7 .88 90 one-sided")) << locale << ScoreKind::Rohwert
+            QTest::newRow(name("raw 12.3 M 10 SD 2.7 .88 90 one-sided").constData()) << locale << ScoreKind::Rohwert
                 << withReliability(value(Skala::Rohwert, 12.3, 10, 2.7), 0.88, 90, false);
         }
     }

@@ -2,6 +2,7 @@
 // writes to each stream and the exit code, without starting a program.
 
 #include "cli.h"
+#include "zentu_version.h"
 
 #include <QBuffer>
 #include <QtTest>

@@ -5,6 +5,7 @@
 // pages quote must be what the calculation run prints for their inputs.
 #include "calculation.h"
 #include "normconvert.h"
+#include "zentu_version.h"
 
 #include <QHelpContentModel>
 #include <QHelpEngine>

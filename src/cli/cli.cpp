@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "commands.h"
+#include "zentu_version.h"
 
 #include <QIODevice>
 

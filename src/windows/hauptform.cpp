@@ -4,6 +4,7 @@
 #include "formsupport.h"
 #include "frmoptions.h"
 #include "helpsystem.h"
+#include "zentu_version.h"
 #include "normconverterform.h"
 
 #include <QApplication>

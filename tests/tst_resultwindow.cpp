@@ -1,12 +1,21 @@
 // The result window: its two ways out and blnBack, the report box (user
-// edits kept, no wrapping, Enter and Ctrl+Enter), focus and help.
+// edits kept, no wrapping, Enter and Ctrl+Enter), focus and help; the chart
+// of the latest run and the report's copy, print and export.
 
+#include "chartview.h"
+#include "kinds.h"
 #include "ergebnisform.h"
 #include "formsupport.h"
 #include "guitest.h"
 #include "hauptform.h"
 
+#include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,7 +23,7 @@
 
 using GuiTest::MessageBoxes;
 
-class TestResultWindow : public QObject, private GuiTest::MainWindowFixture
+class TestResultWindow : public QObject, private GuiTest::WizardFixture
 {
     Q_OBJECT
 
@@ -33,18 +42,53 @@ private:
     }
     QPlainTextEdit *report() const { return m_form->findChild<QPlainTextEdit *>("TBErgebnis"); }
     QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
+    ChartView *chartView() const { return m_form->findChild<ChartView *>("Grafik"); }
+
+    // Completed runs as the wizard hands them over: KI on IQ 70, then RCI.
+    static QList<Calculation::Run> runs(int count)
+    {
+        using namespace Calculation;
+        Session session;
+        for (int i = 0; i < count; ++i) {
+            Input in;
+            in.WType = i % 2 ? RCI : KI;
+            in.captions = Kinds::captions(static_cast<Kind>(in.WType));
+            in.scoreKind = i % 2 ? ScoreKind::TWert : ScoreKind::IQ;
+            const QStringList values = i % 2 ? QStringList{"68", "52", "0,90", "0", "50", "10", "0"}
+                                             : QStringList{"70", "0", "0,90", "0", "100", "15", "0"};
+            for (int f = 0; f < FieldCount; ++f)
+                in.texts[f] = values[f];
+            if (!session.run(in, i + 1).ok())
+                qFatal("run refused");
+        }
+        return session.runs();
+    }
+    ErgebnisForm *createWithRuns(int count)
+    {
+        create();
+        const auto list = runs(count);
+        for (const auto &r : list)
+            m_form->appendText(QString(r.block).replace("\r\n", "\n"));
+        m_form->setRuns(list);
+        return m_form;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(showMainWindow()); }
 
     void cleanupTestCase() { delete m_main; }
-    void cleanup() { delete m_form; }
+    void cleanup()
+    {
+        delete m_form;
+        delete m_wizard;
+        ErgebnisForm::setSaveFileQuestion(nullptr);
+    }
 
     void initialState()
     {
         create();
         QCOMPARE(m_form->windowTitle(), QString("Berechnugsergebnis"));
-        QCOMPARE(m_form->size(), QSize(738, 393));
+        QCOMPARE(m_form->size(), QSize(1192, 393));
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(m_form->windowModality(), Qt::WindowModal);
@@ -169,6 +213,177 @@ private slots:
         QFETCH(int, wType);
         QFETCH(QString, topic);
         QCOMPARE(ErgebnisForm::helpTopic(wType), topic);
+    }
+
+    // The report's buttons: access keys of their own, out of the Tab cycle
+    // (which stays the text, Werte ändern, Schliessen, Hilfe), and nothing to
+    // do before the first run.
+    void reportButtons()
+    {
+        create();
+        QCOMPARE(button("BtnKopieren")->text(), QString("&Kopieren"));
+        QCOMPARE(button("BtnDrucken")->text(), QString("&Drucken…"));
+        QCOMPARE(button("BtnExportieren")->text(), QString("&Exportieren…"));
+        QSet<QChar> keys;
+        for (QAbstractButton *b : m_form->findChildren<QAbstractButton *>()) {
+            const int amp = b->text().indexOf('&');
+            if (amp < 0)
+                continue;
+            const QChar key = b->text().at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(b->text()));
+            keys.insert(key);
+        }
+        QCOMPARE(keys.size(), 3);
+        for (const char *name : {"BtnKopieren", "BtnDrucken", "BtnExportieren"}) {
+            QVERIFY(!button(name)->isEnabled());
+            QCOMPARE(button(name)->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!button(name)->isDefault());
+            // Beside the chart, on the line of the window's other buttons.
+            QCOMPARE(button(name)->y(), button("BtnWerteAendern")->y());
+            QVERIFY(button(name)->x() >= chartView()->x());
+        }
+        QVERIFY(!chartView()->chart());
+        m_form->setRuns(runs(1));
+        for (const char *name : {"BtnKopieren", "BtnDrucken", "BtnExportieren"})
+            QVERIFY(button(name)->isEnabled());
+    }
+
+    // Beside the text, the chart of the latest run, laid out without a
+    // label over another at the widget's own size.
+    void chartShowsLatestRun()
+    {
+        createWithRuns(2);
+        QVERIFY(chartView()->chart());
+        QCOMPARE(chartView()->chart()->headings().first().left(9), QString("RCI -3,58"));
+        QVERIFY(chartView()->x() >= report()->geometry().right());
+        QVERIFY(m_form->rect().contains(chartView()->geometry()));
+        const Chart::Layout lay = chartView()->chart()->layout(chartView()->size());
+        for (int i = 0; i < lay.labels.size(); ++i) {
+            for (int j = i + 1; j < lay.labels.size(); ++j)
+                QVERIFY2(!lay.labels[i].rect.intersects(lay.labels[j].rect),
+                         qPrintable(lay.labels[i].text + " / " + lay.labels[j].text));
+        }
+        QVERIFY(chartView()->accessibleDescription().contains("Klinische Signifikanz liegt vor"));
+        // The widget paints that chart: dark pixels where the curve is.
+        const QImage shot = chartView()->grab().toImage();
+        const QPoint top(int(lay.x(50)), int(lay.curve.top() + 3));
+        QVERIFY(qGray(shot.pixel(top * shot.devicePixelRatio())) < 128);
+    }
+
+    // Alt+K from the text: plain text and HTML with the charts embedded.
+    void copyPutsTheReportOnTheClipboard()
+    {
+        createWithRuns(2);
+        showActive();
+        QGuiApplication::clipboard()->clear();
+        // An access key clicks its button a moment later, as a click looks.
+        QTest::keyClick(report(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasHtml());
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasHtml() && data->hasText());
+        QVERIFY(data->text().contains("Konfidentintervall = 60,70 - 79,30"));
+        QVERIFY(data->text().contains("RCI: -3,58"));
+        QCOMPARE(data->html().count("src=\"data:image/png;base64,"), 2);
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), report());
+        QCOMPARE(report()->toPlainText().count("Berechnung:"), 2); // no 'k' typed
+    }
+
+    // Drucken… opens a preview of the whole report.
+    void printShowsPreview()
+    {
+        createWithRuns(3);
+        showActive();
+        int pages = 0;
+        GuiTest::whenModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog *preview) {
+            QTRY_VERIFY(preview->findChild<QPrintPreviewWidget *>()->pageCount() > 0);
+            pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+            preview->reject();
+        });
+        QTest::keyClick(report(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QVERIFY(m_form->isVisible());
+    }
+
+    // Exportieren… through the file dialog itself: the chosen type's
+    // extension is added, and the file is the report.
+    void exportThroughFileDialog()
+    {
+        createWithRuns(1);
+        showActive();
+        QTemporaryDir dir;
+        GuiTest::whenModal<QFileDialog>([&dir](QFileDialog *dialog) {
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters().size(), 4);
+            dialog->selectNameFilter(dialog->nameFilters().at(1));
+            emit dialog->filterSelected(dialog->nameFilters().at(1));
+            dialog->selectFile(dir.filePath("bericht"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::keyClick(report(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QFile::exists(dir.filePath("bericht.odt")));
+        QFile odt(dir.filePath("bericht.odt"));
+        QVERIFY(odt.open(QIODevice::ReadOnly));
+        QVERIFY(odt.read(128).contains("application/vnd.oasis.opendocument.text"));
+    }
+
+    // Each format by its extension; a cancel writes nothing; a file that
+    // cannot be written is said in a message box over the window.
+    void exportFormats()
+    {
+        createWithRuns(2);
+        QTemporaryDir dir;
+        QString answer;
+        ErgebnisForm::setSaveFileQuestion([&answer](QWidget *, const QString &suggestion) {
+            if (!suggestion.endsWith("Ergebnisbericht.pdf"))
+                qFatal("unexpected suggestion %s", qPrintable(suggestion));
+            return answer;
+        });
+        const QList<QPair<QString, QByteArray>> files = {
+            {"b.pdf", "%PDF"}, {"b.html", "<!DOCTYPE html>"}, {"b.txt", "Zentu – Ergebnisbericht"}};
+        for (const auto &file : files) {
+            answer = dir.filePath(file.first);
+            button("BtnExportieren")->click();
+            QFile written(answer);
+            QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(file.first));
+            QVERIFY2(written.readAll().startsWith(file.second), qPrintable(file.first));
+        }
+        answer.clear();
+        button("BtnExportieren")->click();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+        showActive();
+        MessageBoxes boxes;
+        answer = dir.filePath("fehlt/b.pdf");
+        button("BtnExportieren")->click();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.boxes[0].text.contains("fehlt/b.pdf"));
+        QCOMPARE(boxes.boxes[0].parent.data(), m_form.data());
+    }
+
+    // Through the wizard: each run reaches the window, and the chart follows
+    // the latest.
+    void wizardHandsOverItsRuns()
+    {
+        openWizard(Calculation::KI, Activation::ShowOnly);
+        toPage(3);
+        auto *value = control<QLineEdit>("TBBeobachteterwert1");
+        control<QLineEdit>("TBReliabilitaet1")->setText("0,90");
+        QStringList seen;
+        auto answer = [&seen](bool again) {
+            GuiTest::whenModal<ErgebnisForm>([&seen, again](ErgebnisForm *form) {
+                seen << QString::number(form->runs().size()) + ":"
+                        + form->findChild<ChartView *>("Grafik")->chart()->headings().last();
+                form->findChild<QPushButton *>(again ? "BtnWerteAendern" : "cmdOK")->click();
+            });
+        };
+        value->setText("70");
+        answer(true);
+        control<QPushButton>("cmdFinish")->click();
+        value->setText("130");
+        answer(false);
+        control<QPushButton>("cmdFinish")->click();
+        QCOMPARE(seen, QStringList({"1:Interpretation: unterdurchschnittlich", "2:Interpretation: überdurchschnittlich"}));
     }
 
     void helpButtonWithoutHelpFile()

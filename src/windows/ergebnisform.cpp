@@ -3,10 +3,60 @@
 
 #include "formsupport.h"
 #include "kinds.h"
+#include "report.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTextDocument>
 #include <QShortcut>
 #include <QTextCursor>
+
+namespace {
+
+const QStringList ExportFilters = {
+    QStringLiteral("PDF-Dokument (*.pdf)"),
+    QStringLiteral("OpenDocument-Text für LibreOffice und Word (*.odt)"),
+    QStringLiteral("Webseite (*.html)"),
+    QStringLiteral("Text (*.txt)"),
+};
+
+QString askWithFileDialog(QWidget *parent, const QString &suggestion)
+{
+    QFileDialog dialog(parent, QStringLiteral("Bericht exportieren"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(ExportFilters);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The file name follows the chosen format.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        const QString suffix = filter.section(QStringLiteral("*."), 1).chopped(1);
+        dialog.setDefaultSuffix(suffix);
+    });
+    dialog.selectFile(suggestion);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+ErgebnisForm::SaveFileQuestion &saveFileQuestion()
+{
+    static ErgebnisForm::SaveFileQuestion question = askWithFileDialog;
+    return question;
+}
+
+} // namespace
+
+void ErgebnisForm::setSaveFileQuestion(SaveFileQuestion question)
+{
+    saveFileQuestion() = question ? std::move(question) : SaveFileQuestion(askWithFileDialog);
+}
 
 ErgebnisForm::ErgebnisForm(const HelpLink &help, QWidget *parent)
     : QDialog(parent)
@@ -16,7 +66,9 @@ ErgebnisForm::ErgebnisForm(const HelpLink &help, QWidget *parent)
     ui->setupUi(this);
 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(738, 393);
+    // The form's size: the text and its buttons as they always were, the
+    // chart and the report's buttons to their right.
+    setFixedSize(size());
     setWindowModality(Qt::WindowModal);
 
     QPalette titlePalette = ui->LTitle->palette();
@@ -31,6 +83,11 @@ ErgebnisForm::ErgebnisForm(const HelpLink &help, QWidget *parent)
     connect(ui->BtnHelp, &QPushButton::clicked, this, [this] {
         m_help.topic(helpTopic(WType));
     });
+
+    connect(ui->BtnKopieren, &QPushButton::clicked, this, &ErgebnisForm::copyReport);
+    connect(ui->BtnDrucken, &QPushButton::clicked, this, &ErgebnisForm::printReport);
+    connect(ui->BtnExportieren, &QPushButton::clicked, this, &ErgebnisForm::exportReport);
+    setRuns({});
 
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
     f1->setContext(Qt::WindowShortcut);
@@ -62,6 +119,51 @@ void ErgebnisForm::appendText(const QString &text)
 {
     ui->TBErgebnis->moveCursor(QTextCursor::End);
     ui->TBErgebnis->insertPlainText(text);
+}
+
+void ErgebnisForm::setRuns(const QList<Calculation::Run> &runs)
+{
+    m_runs = runs;
+    if (runs.isEmpty())
+        ui->Grafik->clear();
+    else
+        ui->Grafik->setChart(Chart(runs.last().input, runs.last().figures));
+    for (QPushButton *button : {ui->BtnKopieren, ui->BtnDrucken, ui->BtnExportieren})
+        button->setEnabled(!runs.isEmpty());
+}
+
+void ErgebnisForm::copyReport()
+{
+    QGuiApplication::clipboard()->setMimeData(Report::mimeData(m_runs));
+}
+
+void ErgebnisForm::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    printer.setDocName(QStringLiteral("Zentu – Ergebnisbericht"));
+    const auto document = Report::document(m_runs, QDateTime::currentDateTime());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Druckvorschau: Ergebnisbericht"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&document](QPrinter *target) { Report::print(document.get(), target); });
+    preview.exec();
+    activateWindow();
+}
+
+void ErgebnisForm::exportReport()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggestion = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                   .filePath(QStringLiteral("Ergebnisbericht.pdf"));
+    const QString path = saveFileQuestion()(this, suggestion);
+    activateWindow();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!Report::write(path, m_runs, QDateTime::currentDateTime(), &error))
+        FormSupport::showMessage(this, error);
 }
 
 void ErgebnisForm::setVisible(bool visible)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "helplink.h"
+#include "session.h"
 
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -35,6 +37,15 @@ public:
     // Appends after whatever the text box holds, user edits included.
     void appendText(const QString &text);
 
+    // The runs behind the text: the chart shows the latest, the report all.
+    void setRuns(const QList<Calculation::Run> &runs);
+    const QList<Calculation::Run> &runs() const { return m_runs; }
+
+    // Asks for the file to export to; empty when the user cancels. The
+    // default shows a file dialog; tests put their own answer here.
+    using SaveFileQuestion = std::function<QString(QWidget *parent, const QString &suggestion)>;
+    static void setSaveFileQuestion(SaveFileQuestion question);
+
     // The interpretation topic of an analysis kind; empty for other values.
     static QString helpTopic(int wType);
 
@@ -51,9 +62,13 @@ protected:
 
 private:
     void goBackToWizard();
+    void copyReport();
+    void printReport();
+    void exportReport();
 
     std::unique_ptr<Ui::ErgebnisForm> ui;
     HelpLink m_help;
     int m_helpContextId = 0;
     bool m_shownOnce = false;
+    QList<Calculation::Run> m_runs;
 };

@@ -419,6 +419,7 @@ void frmOptions::calculate()
     resultForm->setTitle(result.title);
     resultForm->WType = WType;
     resultForm->appendText(QString(result.block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    resultForm->setRuns(m_session.runs());
     ++intCalcNumber;
     resultForm->setHelpContextId(m_helpContextId + 10);
     resultForm->exec();

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLocale>
 #include <QMimeData>
 #include <QPdfWriter>
@@ -16,6 +17,7 @@
 #include <QTextDocumentWriter>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,7 +75,11 @@ QByteArray chartPng(const Run &run)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    Chart(run.input, run.figures).image({Chart::ReportWidth, Chart::ReportHeight}, 2).save(&buffer, "PNG");
+    // Light compression: a chart is mostly white, so the file stays small,
+    // and the strongest setting costs several times the time.
+    QImageWriter writer(&buffer, "PNG");
+    writer.setCompression(11); // 0 to 100, in steps of 11 per zlib level: level 1
+    writer.write(Chart(run.input, run.figures).image({Chart::ReportWidth, Chart::ReportHeight}, 2));
     return bytes;
 }
 
@@ -261,7 +267,9 @@ QString html(const Runs &runs, Images images, const QDateTime &created)
         + QStringLiteral("</p>\n");
     for (const Run &run : runs) {
         const Chart chart(run.input, run.figures);
-        out += QStringLiteral("<h2>") + escaped(run.title) + QStringLiteral("</h2>\n<p>");
+        // Each run on a page of its own.
+        out += (&run == &runs.first() ? QStringLiteral("<h2>") : QStringLiteral("<h2 style=\"page-break-before: always\">"))
+            + escaped(run.title) + QStringLiteral("</h2>\n<p>");
         QStringList lines;
         for (const QString &line : blockLines(run))
             lines << escaped(line);
@@ -274,13 +282,25 @@ QString html(const Runs &runs, Images images, const QDateTime &created)
                    .arg(int(Chart::ReportWidth))
                    .arg(int(Chart::ReportHeight))
                    .arg(escaped(chart.description()));
+        // Columns only for what the run has: ranks where the scale has a
+        // norm, p-values where there is a test.
+        const QList<ScoreRow> rows = scoreRows(run);
+        const bool ranks = std::any_of(rows.begin(), rows.end(), [](const ScoreRow &r) { return !r.rank.isEmpty(); });
+        const bool tests = std::any_of(rows.begin(), rows.end(), [](const ScoreRow &r) { return !r.p.isEmpty(); });
         out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th align=\"left\">Größe</th>"
-                              "<th align=\"right\">Wert</th><th align=\"right\">Prozentrang</th>"
-                              "<th align=\"right\">p</th></tr>\n");
-        for (const ScoreRow &row : scoreRows(run)) {
-            out += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
-                                  "<td align=\"right\">%4</td></tr>\n")
-                       .arg(escaped(row.name), escaped(row.value), escaped(row.rank), escaped(row.p));
+                              "<th align=\"right\">Wert</th>");
+        if (ranks)
+            out += QStringLiteral("<th align=\"right\">Prozentrang</th>");
+        if (tests)
+            out += QStringLiteral("<th align=\"right\">p</th>");
+        out += QStringLiteral("</tr>\n");
+        for (const ScoreRow &row : rows) {
+            out += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td>").arg(escaped(row.name), escaped(row.value));
+            if (ranks)
+                out += QStringLiteral("<td align=\"right\">%1</td>").arg(escaped(row.rank));
+            if (tests)
+                out += QStringLiteral("<td align=\"right\">%1</td>").arg(escaped(row.p));
+            out += QStringLiteral("</tr>\n");
         }
         out += QStringLiteral("</table>\n");
         out += QStringLiteral("<p><b>Methode:</b> ") + escaped(methodText(run.input)) + QStringLiteral("</p>\n");
@@ -322,9 +342,8 @@ std::unique_ptr<QTextDocument> document(const Runs &runs, const QDateTime &creat
     doc->setDefaultFont(font);
     doc->setMetaInformation(QTextDocument::DocumentTitle, Title);
     for (const Run &run : runs) {
-        QImage image;
-        image.loadFromData(chartPng(run), "PNG");
-        doc->addResource(QTextDocument::ImageResource, QUrl(chartName(run)), image);
+        doc->addResource(QTextDocument::ImageResource, QUrl(chartName(run)),
+                         Chart(run.input, run.figures).image({Chart::ReportWidth, Chart::ReportHeight}, 2));
     }
     doc->setHtml(html(runs, Images::Resources, created));
     return doc;

@@ -96,6 +96,8 @@ int run(const QStringList &arguments, const Io &io)
         return usageError(io, error);
     if (!args.positional().isEmpty() && args.positional().first() == QLatin1String("norm"))
         return runNorm(args, io);
+    if (!args.positional().isEmpty() && args.positional().first() == QLatin1String("stapel"))
+        return runBatch(args, io);
     return runAnalysis(args, io);
 }
 

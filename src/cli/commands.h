@@ -26,5 +26,7 @@ bool isLevel(const QString &text);
 int runAnalysis(const Arguments &args, const Io &io);
 // norm.
 int runNorm(const Arguments &args, const Io &io);
+// stapel.
+int runBatch(const Arguments &args, const Io &io);
 
 } // namespace Cli

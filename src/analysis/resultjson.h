@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calculation.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A run as data: the settings it used and every figure, unrounded, for
+// `zentu-cli --format=json`, case files and whatever reads them next.
+//
+// The object: analyse, ok, meldungen, titel, block (the printed block with
+// LF line ends), einstellungen and werte. A figure that prints as "nicht
+// berechenbar" or does not apply to the run is null.
+namespace ResultJson {
+
+// One figure: a number (NaN and infinities become Null), a flag, a text.
+struct Value {
+    enum Type { Null, Number, Flag, Text };
+    Type type = Null;
+    double number = 0;
+    bool flag = false;
+    QString text;
+
+    static Value fromNumber(double v);
+    static Value fromVerdict(Calculation::Verdict v);
+    static Value fromText(const QString &text);
+};
+
+struct Entry {
+    const char *key;
+    Value value;
+};
+
+// The figures of a run that compute() accepted, in a fixed order; every run
+// of one analysis (and method) has the same keys.
+QList<Entry> werte(const Calculation::Input &input, const Calculation::Figures &figures);
+
+// Every key werte() gives for any analysis, in the order a table of mixed
+// runs lists them.
+const QStringList &allKeys();
+
+// The settings of the run: methode (null where the analysis has none),
+// seitigkeit, niveau, skala, mittelwert and sd as used (null for a refused
+// run, the mean null where the analysis has none).
+QJsonObject einstellungen(const Calculation::Input &input, const Calculation::Computed &computed);
+
+// The whole object of a run; the block numbered 1, as a single run prints it.
+QJsonObject toJson(const Calculation::Input &input, const Calculation::Computed &computed);
+
+// A case refused before it had an input (an unknown analysis or setting):
+// `analyse` as given, the messages, everything else null.
+QJsonObject refused(const QString &analyse, const QStringList &messages);
+
+QJsonValue toJsonValue(const Value &value);
+
+} // namespace ResultJson

@@ -1,0 +1,155 @@
+// stapel: a file of cases, one a row, each run as the same options would run
+// it alone; the results as a table or as one JSON object a row.
+
+#include "commands.h"
+
+#include "casefile.h"
+#include "csv.h"
+#include "resultjson.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <memory>
+
+namespace Cli {
+
+using namespace Calculation;
+
+namespace {
+
+// A file problem: the message alone, no synopsis; exit code 2.
+int fileError(const Io &io, const QString &message)
+{
+    print(io.err, QStringLiteral("zentu-cli: ") + message + QLatin1Char('\n'));
+    return 2;
+}
+
+bool allEmpty(const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        if (!cell.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runBatch(const Arguments &args, const Io &io)
+{
+    const QStringList words = args.positional();
+    if (words.size() < 2)
+        return usageError(io, QStringLiteral("Keine Datei angegeben."));
+    if (words.size() > 2)
+        return usageError(io, QStringLiteral("Nur eine Datei angeben: ") + words.at(2));
+
+    bool json = false;
+    QString outputName;
+    for (const QString &name : args.given()) {
+        const QString value = args.value(name);
+        if (name == QLatin1String("format")) {
+            if (value != QLatin1String("csv") && value != QLatin1String("json"))
+                return usageError(io, QStringLiteral("Unbekanntes Format: ") + value);
+            json = value == QLatin1String("json");
+        } else if (name == QLatin1String("ausgabe")) {
+            outputName = value;
+        } else {
+            return usageError(io, QStringLiteral("Die Option --") + name
+                                      + QStringLiteral(" wird bei stapel nicht verwendet."));
+        }
+    }
+
+    const QString inputName = words.at(1);
+    QIODevice *source = io.in;
+    QFile inputFile(inputName);
+    if (inputName != QLatin1String("-")) {
+        if (!inputFile.open(QIODevice::ReadOnly))
+            return fileError(io, QStringLiteral("Die Datei ") + inputName + QStringLiteral(" kann nicht gelesen werden."));
+        source = &inputFile;
+    }
+    Csv::Reader reader(source);
+    QStringList cells;
+    CaseFile::Columns columns;
+    const bool hasHeader = reader.readHeader(&cells);
+    if (reader.readError())
+        return fileError(io, QStringLiteral("Die Datei ") + inputName + QStringLiteral(" kann nicht gelesen werden."));
+    if (!hasHeader || !columns.setHeader(cells)) {
+        return fileError(io, inputName == QLatin1String("-")
+                                 ? QStringLiteral("Die Standardeingabe hat keine Spalte analyse.")
+                                 : QStringLiteral("Die Datei ") + inputName + QStringLiteral(" hat keine Spalte analyse."));
+    }
+
+    QIODevice *sink = io.out;
+    QFile outputFile(outputName);
+    if (!outputName.isEmpty() && outputName != QLatin1String("-")) {
+        if (!outputFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fileError(io, QStringLiteral("Die Datei ") + outputName + QStringLiteral(" kann nicht geschrieben werden."));
+        sink = &outputFile;
+    }
+
+    // A semicolon goes with the decimal comma, as German spreadsheets write.
+    const QChar mark = reader.delimiter() == ';' ? QLatin1Char(',') : QLatin1Char('.');
+    std::unique_ptr<Csv::Writer> table;
+    const QStringList throughNames = columns.passThroughNames();
+    if (json) {
+        print(sink, QStringLiteral("["));
+    } else {
+        table = std::make_unique<Csv::Writer>(sink, reader.delimiter(), reader.hadByteOrderMark());
+        table->writeRecord(CaseFile::resultHeader(throughNames));
+    }
+
+    bool anyRefused = false;
+    bool first = true;
+    QByteArray pending; // JSON rows, written in chunks
+    bool writeFailed = false;
+    while (reader.readRecord(&cells)) {
+        if (allEmpty(cells))
+            continue;
+        CaseFile::CaseRow row = columns.read(cells);
+        if (reader.unterminatedQuote()) {
+            row.hasInput = false;
+            row.messages << QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
+        }
+        Computed computed;
+        if (row.hasInput)
+            computed = compute(row.input);
+        const bool ok = row.hasInput && computed.ok();
+        anyRefused = anyRefused || !ok;
+
+        const QStringList through = columns.passThrough(cells);
+        if (json) {
+            QJsonObject o = row.hasInput ? ResultJson::toJson(row.input, computed)
+                                         : ResultJson::refused(row.analyse, row.messages);
+            o.insert(QStringLiteral("zeile"), reader.recordLine());
+            QJsonObject passed;
+            for (qsizetype i = 0; i < through.size(); ++i)
+                passed.insert(throughNames.at(i), through.at(i));
+            o.insert(QStringLiteral("spalten"), passed);
+            pending += first ? "\n" : ",\n";
+            pending += QJsonDocument(o).toJson(QJsonDocument::Compact);
+            first = false;
+            if (pending.size() >= 64 * 1024) {
+                writeFailed = writeFailed || sink->write(pending) != pending.size();
+                pending.clear();
+            }
+        } else {
+            table->writeRecord(CaseFile::resultRow(through, columns.inputCells(cells), row,
+                                                   row.hasInput ? &computed : nullptr, mark));
+        }
+    }
+    if (reader.readError())
+        return fileError(io, QStringLiteral("Die Datei ") + inputName + QStringLiteral(" kann nicht gelesen werden."));
+    if (json) {
+        pending += first ? "]\n" : "\n]\n";
+        writeFailed = writeFailed || sink->write(pending) != pending.size();
+    } else {
+        writeFailed = !table->flush();
+    }
+    if (writeFailed)
+        return fileError(io, QStringLiteral("Das Ergebnis kann nicht geschrieben werden."));
+    return anyRefused ? 1 : 0;
+}
+
+} // namespace Cli

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calculation.h"
+
+#include <QString>
+#include <QStringList>
+
+// A file of cases, one a row: which column is which, a row as the input of
+// a run, and a run as a row of the result table. Column names are matched
+// ignoring case; columns that are no setting or value (an id, a name) are
+// passed through unchanged.
+namespace CaseFile {
+
+// The columns a row is read from, in the order the result table lists them:
+// analyse methode seitigkeit niveau skala wert1 wert2 rel1 rel2 mittelwert
+// sd korrelation.
+const QStringList &inputColumns();
+
+// A row read as a case.
+struct CaseRow {
+    QString analyse;            // the cell as given
+    bool hasInput = false;      // the settings were understood: `input` is set
+    Calculation::Input input;
+    QStringList messages;       // why the row cannot run, when !hasInput
+};
+
+class Columns
+{
+public:
+    // Takes the header; false when it has no analyse column.
+    bool setHeader(const QStringList &header);
+
+    QStringList passThroughNames() const;
+    QStringList passThrough(const QStringList &row) const;
+    // The input columns' cells as given, in the order of inputColumns(), empty
+    // where the file has no such column.
+    QStringList inputCells(const QStringList &row) const;
+
+    // The row as a case, checked as the same options on the command line
+    // would be: an empty cell means the option left out.
+    CaseRow read(const QStringList &row) const;
+    // Whether the row has cells beyond the header's that are not empty.
+    bool overlong(const QStringList &row) const;
+
+private:
+    QList<int> m_input;    // column of each input column, -1 where absent
+    QList<int> m_through;  // the passed-through columns
+    QStringList m_header;
+};
+
+// The result table: the passed-through columns, the input columns, ok and
+// meldungen, then the figures (ResultJson::allKeys() without those the input
+// columns already hold: mittelwert, sd, niveau, wert1, wert2).
+QStringList resultHeader(const QStringList &passThroughNames);
+
+// One row of the result table. Numbers are rounded to two decimals as the
+// program prints them (p-values to four significant digits), with the given
+// decimal mark; a figure that cannot be computed or does not apply is empty;
+// flags are "ja" or "nein".
+QStringList resultRow(const QStringList &passThrough, const QStringList &inputCells,
+                      const CaseRow &row, const Calculation::Computed *computed, QChar decimalMark);
+
+// A number with two decimals and the given mark, as the program prints
+// figures ("-0.001" gives "0.00"); empty for NaN and infinities.
+QString formatNumber(double value, QChar decimalMark);
+
+} // namespace CaseFile

@@ -1,4 +1,5 @@
 #include "calculation.h"
+#include "checkedformulas.h"
 #include "kinds.h"
 
 #include <algorithm>
@@ -19,43 +20,11 @@ struct Values {
     double x1, x2, rel1, rel2, mean, sd, r, z;
 };
 
-double nanIfNotFinite(double v)
-{
-    return std::isfinite(v) ? v : std::nan("");
-}
-
 Verdict verdict(double statistic, bool significant)
 {
     if (std::isnan(statistic))
         return Verdict::Undetermined;
     return significant ? Verdict::Yes : Verdict::No;
-}
-
-// A radicand minuend - subtrahend is known only to within a few units in the
-// last place of its larger term: the typed decimals are rounded on reading and
-// every operation rounds once more. Where it is 0 in exact arithmetic (the
-// combined method with r = (rel1 + rel2) / 2, or both reliabilities 1) a tiny
-// rest of either sign is left, and a statistic divided by its root explodes.
-// So a rest within this tolerance, relative to the larger term, counts as 0.
-// Over all reliabilities with two and three decimals and r half their sum the
-// rest stays below 2 epsilon; 256 epsilon (about 5.7e-14) leaves a wide margin,
-// while a radicand that is really positive, from values typed with up to 13
-// decimals, lies far above it.
-constexpr double RadicandTolerance = 256 * std::numeric_limits<double>::epsilon();
-
-// minuend - subtrahend, or exactly 0 when that is 0 up to rounding.
-double radicand(double minuend, double subtrahend)
-{
-    const double q = minuend - subtrahend;
-    const double scale = std::max(std::fabs(minuend), std::fabs(subtrahend));
-    return std::fabs(q) <= RadicandTolerance * scale ? 0.0 : q;
-}
-
-// A critical difference (z * sd) * sqrt(q): exactly 0 when its radicand is 0
-// up to rounding, otherwise what the formula gives.
-double criticalDifference(const Values &v, double q, double formula)
-{
-    return nanIfNotFinite(q == 0 ? (v.z * v.sd) * 0.0 : formula);
 }
 
 // A message names the field by its caption less the last character, which
@@ -125,16 +94,16 @@ QString echoed(const Input &in, Field f)
 KiFigures confidenceInterval(const Input &in, const Values &v)
 {
     KiFigures fig;
-    Interval interval;
-    if (in.method == Method::Aequivalenz) {
-        interval = IntervalAround(v.x1, v.z, SEMeasurement(v.sd, v.rel1));
-    } else {
-        fig.trueScore = nanIfNotFinite(TrueScoreEstimate(v.x1, v.rel1, v.mean));
+    double centre = v.x1;
+    double se = Checked::seMeasurement(v.sd, v.rel1);
+    if (in.method != Method::Aequivalenz) {
+        fig.trueScore = Checked::trueScoreEstimate(v.x1, v.rel1, v.mean);
         fig.hasTrueScore = true;
-        interval = IntervalRegression(fig.trueScore, v.z, v.rel1, v.sd);
+        centre = fig.trueScore;
+        se = Checked::seEstimation(v.sd, v.rel1);
     }
-    const double L = nanIfNotFinite(interval.Lower);
-    const double U = nanIfNotFinite(interval.Upper);
+    const double L = Checked::finite(centre - (v.z * se));
+    const double U = Checked::finite(centre + (v.z * se));
     fig.interval = {L, U};
     if (std::isnan(L) || std::isnan(U))
         return fig;
@@ -168,28 +137,11 @@ CritDiffFigures critDiffFigures(double critDiff, double observedDiff)
 
 CombinedFigures combinedMethod(const Input &in, const Values &v)
 {
-    // The formulas answer -1 where they cannot compute, which is also an
-    // ordinary value; so the conditions are tested here.
     CombinedFigures fig;
-    fig.tau1 = v.rel1 > 0 ? nanIfNotFinite(TauNormed(v.x1, v.rel1, v.mean)) : std::nan("");
-    fig.tau2 = v.rel2 > 0 ? nanIfNotFinite(TauNormed(v.x2, v.rel2, v.mean)) : std::nan("");
-    const bool relsNonZero = v.rel1 != 0 && v.rel2 != 0;
-    auto statistic = [&](double q, double value) {
-        if (!relsNonZero || !(q > 0) || v.sd * std::sqrt(q) == 0)
-            return std::nan("");
-        return nanIfNotFinite(value);
-    };
-    if (relsNonZero) {
-        // The radicands as one difference each, for the test against 0:
-        // (1 - rel1) / rel1 + (1 - rel2) / rel2 is 1/rel1 + 1/rel2 - 2.
-        const double inverses = (1 / v.rel1) + (1 / v.rel2);
-        const double q1 = radicand(inverses, 2);
-        const double q2 = radicand(inverses, (2 * v.r) / (v.rel1 * v.rel2));
-        fig.z1 = statistic(q1, ZMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2));
-        fig.z2 = statistic(q2, ZCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r));
-    } else {
-        fig.z1 = fig.z2 = std::nan("");
-    }
+    fig.tau1 = Checked::tauNormed(v.x1, v.rel1, v.mean);
+    fig.tau2 = Checked::tauNormed(v.x2, v.rel2, v.mean);
+    fig.z1 = Checked::zMeasurement(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2);
+    fig.z2 = Checked::zCorrelation(fig.tau1, fig.tau2, v.sd, v.rel1, v.rel2, v.r);
     // Two-sided, a difference in either direction counts; one-sided only
     // the expected direction (test 1 above test 2).
     auto significant = [&](double s) { return in.twoSided ? std::fabs(s) > v.z : s > v.z; };
@@ -201,30 +153,26 @@ CombinedFigures combinedMethod(const Input &in, const Values &v)
 CritDiffFigures criticalDifferenceOnePerson(const Input &in, const Values &v)
 {
     if (in.method == Method::Aequivalenz)
-        return critDiffFigures(criticalDifference(v, radicand(2, v.rel1 + v.rel2),
-                                                  CritDiffMeasurement(v.z, v.sd, v.rel1, v.rel2)),
-                               nanIfNotFinite(std::fabs(v.x1 - v.x2)));
-    const double t1 = TrueScoreEstimate(v.x1, v.rel1, v.mean);
-    const double t2 = TrueScoreEstimate(v.x2, v.rel2, v.mean);
-    return critDiffFigures(criticalDifference(v, radicand(1, v.r * v.r), CritDiffEstimation(v.z, v.sd, v.r)),
-                           nanIfNotFinite(std::fabs(t1 - t2)));
+        return critDiffFigures(Checked::critDiffMeasurement(v.z, v.sd, v.rel1, v.rel2),
+                               Checked::finite(std::fabs(v.x1 - v.x2)));
+    const double t1 = Checked::trueScoreEstimate(v.x1, v.rel1, v.mean);
+    const double t2 = Checked::trueScoreEstimate(v.x2, v.rel2, v.mean);
+    return critDiffFigures(Checked::critDiffEstimation(v.z, v.sd, v.r), Checked::finite(std::fabs(t1 - t2)));
 }
 
 CritDiffFigures criticalDifferenceTwoPersons(const Values &v)
 {
-    return critDiffFigures(criticalDifference(v, radicand(1, v.rel1), CritDiffTwoPersons(v.z, v.sd, v.rel1)),
-                           nanIfNotFinite(std::fabs(v.x1 - v.x2)));
+    return critDiffFigures(Checked::critDiffTwoPersons(v.z, v.sd, v.rel1), Checked::finite(std::fabs(v.x1 - v.x2)));
 }
 
 RciFigures reliableChange(const Values &v)
 {
     RciFigures fig;
-    fig.difference = nanIfNotFinite(v.x2 - v.x1);
-    fig.seMeasurement = SEMeasurement(v.sd, v.rel1);
-    fig.seDifference = nanIfNotFinite(SEDifference(fig.seMeasurement));
+    fig.difference = Checked::finite(v.x2 - v.x1);
+    fig.seMeasurement = Checked::seMeasurement(v.sd, v.rel1);
+    fig.seDifference = Checked::seDifference(fig.seMeasurement);
     // At reliability 1 the standard error of the difference is 0: no index.
-    fig.index = fig.seDifference != 0 ? nanIfNotFinite(Ratio(fig.difference, fig.seDifference))
-                                      : std::nan("");
+    fig.index = Checked::ratio(fig.difference, fig.seDifference);
     fig.clinicallySignificant = verdict(fig.index, std::fabs(fig.index) > std::fabs(v.z));
     return fig;
 }

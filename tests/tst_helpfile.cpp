@@ -388,6 +388,9 @@ void TestHelpFile::indexOffersTheCommonTerms_data()
     QTest::newRow("Zitieren") << QStringLiteral("Zitieren") << "Literatur.htm";
     QTest::newRow("Prozentrang") << QStringLiteral("Prozentrang") << "Normwerte.htm";
     QTest::newRow("Normwerte umrechnen") << QStringLiteral("Normwerte umrechnen") << "Normwerte.htm";
+    QTest::newRow("Bericht") << QStringLiteral("Bericht und Grafik") << "Bericht.htm";
+    QTest::newRow("Exportieren") << QStringLiteral("Exportieren") << "Bericht.htm";
+    QTest::newRow("p-Wert") << QStringLiteral("p-Wert") << "Bericht.htm";
 }
 
 void TestHelpFile::indexOffersTheCommonTerms()

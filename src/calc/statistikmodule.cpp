@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace StatistikModule {
@@ -13,18 +14,68 @@ namespace {
 const QChar Comma = QLatin1Char(',');
 const QChar Point = QLatin1Char('.');
 
+bool decimalComma(const QLocale &locale)
+{
+    const QString text = locale.decimalPoint();
+    return text.size() == 1 && text.at(0) == Comma;
+}
+
+// Reads the everyday number text, an optional minus sign, digits and at most
+// one decimal mark between digits ("-12", "0,85"), without the locale's
+// parser, which asks the locale for every symbol and dominates a file of
+// thousands of cases. Both round to the nearest double, so the value is the
+// same; anything else (blanks, exponents, a plus sign, leading zeros, other
+// digits) is left to the locale. False when the text is not of that form.
+bool plainNumber(const QLocale &locale, const QString &text, QChar mark, double *value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40)
+        return false;
+    char buffer[48];
+    qsizetype i = 0;
+    if (text.at(0) == QLatin1Char('-')) {
+        buffer[0] = '-';
+        i = 1;
+    }
+    const qsizetype firstDigit = i;
+    qsizetype markAt = -1;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            buffer[i] = char(c.unicode());
+        } else if (c == mark && markAt < 0) {
+            markAt = i;
+            buffer[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    const qsizetype intDigits = (markAt < 0 ? n : markAt) - firstDigit;
+    if (intDigits == 0 || markAt == n - 1)
+        return false; // ",5", "5,", "-"
+    if (intDigits > 1 && buffer[firstDigit] == '0')
+        return false;
+    if (locale.zeroDigit() != QLatin1String("0") || locale.negativeSign() != QLatin1String("-"))
+        return false;
+    const auto result = std::from_chars(buffer, buffer + n, *value);
+    return result.ec == std::errc() && result.ptr == buffer + n && std::isfinite(*value);
+}
+
 // Turns every mark of the other kind into the locale's decimal mark, so the
 // user may type either, and reads the text under the user's locale.
 // Grouping is refused: after the exchange a typed group mark would be a
 // decimal mark anyway, and this keeps separators such as de_CH's apostrophe out.
 bool convert(QString &text, double &value)
 {
-    if (DecimalCommaInUse())
+    QLocale locale;
+    const bool comma = decimalComma(locale);
+    if (comma)
         text.replace(Point, Comma);
     else
         text.replace(Comma, Point);
 
-    QLocale locale;
+    if (plainNumber(locale, text, comma ? Comma : Point, &value))
+        return true;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     value = locale.toDouble(text, &ok);
@@ -72,8 +123,7 @@ double standardisedDifference(double tau1, double tau2, double sd, double q)
 
 bool DecimalCommaInUse()
 {
-    const QString text = QLocale().toString(1.1, 'f', 1);
-    return text.size() >= 2 && text.at(1) == Comma;
+    return decimalComma(QLocale());
 }
 
 double ParseNumber(QString &text)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <memory>
 
@@ -25,6 +26,41 @@ int fileError(const Io &io, const QString &message)
     print(io.err, QStringLiteral("zentu-cli: ") + message + QLatin1Char('\n'));
     return 2;
 }
+
+// Number text under the system locale asks the operating system's locale
+// layer afresh, under a lock, for every number read or written: with a few
+// dozen numbers a row that was most of a batch's time. For the run, the
+// default locale becomes the system locale's twin from Qt's own data, when
+// that writes and reads numbers with the same symbols; the previous default
+// comes back afterwards.
+class NumberLocale
+{
+public:
+    NumberLocale()
+    {
+        const QLocale system = QLocale::system();
+        if (QLocale() != system)
+            return; // a default chosen by the caller stays
+        const QLocale twin(system.name());
+        if (twin.decimalPoint() != system.decimalPoint() || twin.groupSeparator() != system.groupSeparator()
+            || twin.negativeSign() != system.negativeSign() || twin.positiveSign() != system.positiveSign()
+            || twin.zeroDigit() != system.zeroDigit() || twin.exponential() != system.exponential()
+            || twin.percent() != system.percent())
+            return;
+        QLocale::setDefault(twin);
+        m_restore = true;
+    }
+    ~NumberLocale()
+    {
+        if (m_restore)
+            QLocale::setDefault(QLocale::system());
+    }
+    NumberLocale(const NumberLocale &) = delete;
+    NumberLocale &operator=(const NumberLocale &) = delete;
+
+private:
+    bool m_restore = false;
+};
 
 bool allEmpty(const QStringList &cells)
 {
@@ -61,6 +97,7 @@ int runBatch(const Arguments &args, const Io &io)
         }
     }
 
+    const NumberLocale numberLocale;
     const QString inputName = words.at(1);
     QIODevice *source = io.in;
     QFile inputFile(inputName);

@@ -1,0 +1,240 @@
+// zentu-cli stapel run in-process on case files: every row's JSON is the
+// JSON of a single run with the same options, the table's cells, and the
+// exit codes.
+
+#include "cli.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Data = QStringLiteral(ZENTU_TEST_DATA);
+
+struct Output {
+    int code;
+    QByteArray out;
+    QString err;
+};
+
+Output cli(const QStringList &args, const QByteArray &input = {})
+{
+    QBuffer in, out, err;
+    in.setData(input);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int code = Cli::run(args, {&in, &out, &err});
+    return {code, out.data(), QString::fromUtf8(err.data())};
+}
+
+QByteArray fileData(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file's lines, each split at the delimiters outside quotes, quotes
+// removed: enough for the fixtures, whose line breaks inside quotes are in
+// passed-through cells only, and independent of the reader under test.
+QList<QStringList> plainRows(const QString &path, QChar delimiter)
+{
+    QString text = QString::fromUtf8(fileData(path));
+    text.remove(QChar(0xFEFF));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QList<QStringList> rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QStringList cells{QString()};
+        bool quoted = false;
+        for (QChar c : line) {
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (c == delimiter && !quoted)
+                cells << QString();
+            else
+                cells.last() += c;
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+// The row as the options of one run: `analyse` the command, `seitigkeit` a
+// flag, the rest --name=value; names as the command line spells them.
+QStringList optionsOf(const QStringList &header, const QStringList &row)
+{
+    static const QStringList settings = {"methode", "niveau", "skala", "wert1", "wert2", "rel1", "rel2",
+                                         "mittelwert", "sd", "korrelation"};
+    QStringList args;
+    for (int i = 0; i < header.size() && i < row.size(); ++i) {
+        const QString name = header.at(i).toLower();
+        QString value = row.at(i);
+        if (value.trimmed().isEmpty())
+            continue;
+        if (name == "analyse")
+            args.prepend(value.trimmed().toLower());
+        else if (name == "seitigkeit")
+            args << "--" + value.trimmed();
+        else if (name == "methode" || name == "skala" || name == "niveau")
+            args << "--" + name + "=" + value.trimmed().toLower();
+        else if (settings.contains(name))
+            args << "--" + name + "=" + value;
+    }
+    return args;
+}
+
+} // namespace
+
+class tst_Batch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsAreSingleRuns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QChar>("delimiter");
+        QTest::addColumn<QList<int>>("lines");     // where each case begins
+        QTest::addColumn<QList<bool>>("ok");
+        QTest::newRow("semicolon, BOM, CR LF") << "faelle_semikolon.csv" << QChar(';')
+                                               << QList<int>{2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15}
+                                               << QList<bool>{true, true, true, true, true, false, false, false, true,
+                                                              false, true};
+        QTest::newRow("comma, LF") << "faelle_komma.csv" << QChar(',') << QList<int>{2, 3, 4, 5, 6, 7}
+                                   << QList<bool>{true, true, true, false, true, true};
+    }
+
+    void rowsAreSingleRuns()
+    {
+        QFETCH(QString, file);
+        QFETCH(QChar, delimiter);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<bool>, ok);
+
+        const Output batch = cli({"stapel", Data + "/" + file, "--format=json"});
+        QCOMPARE(batch.code, 1); // some rows are refused
+        QJsonParseError error;
+        const QJsonArray rows = QJsonDocument::fromJson(batch.out, &error).array();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(rows.size(), lines.size());
+
+        const QList<QStringList> plain = plainRows(Data + "/" + file, delimiter);
+        const QStringList header = plain.first();
+        for (int i = 0; i < rows.size(); ++i) {
+            QJsonObject row = rows.at(i).toObject();
+            QCOMPARE(row.value("zeile").toInt(), lines.at(i));
+            QCOMPARE(row.value("ok").toBool(), ok.at(i));
+            const QStringList cells = plain.at(lines.at(i) - 1);
+            // The first column of each fixture is its id, passed through.
+            QCOMPARE(row.value("spalten").toObject().value(header.first()).toString(), cells.first());
+            row.remove("zeile");
+            row.remove("spalten");
+
+            if (cells.size() > header.size()) {
+                // No single run has a cell beyond the header.
+                QCOMPARE(row.value("meldungen").toArray(),
+                         QJsonArray{QStringLiteral("Die Zeile hat mehr Zellen als die Kopfzeile.")});
+                continue;
+            }
+            const QStringList args = optionsOf(header, cells);
+            const Output single = cli(args + QStringList{"--format=json"});
+            if (single.code == 2) {
+                // A choice the command line refuses as a usage error is a
+                // refused row, with the same reason.
+                QVERIFY2(!row.value("ok").toBool(), qPrintable(args.join(' ')));
+                const QString reason = single.err.section('\n', 0, 0).remove("zentu-cli: ");
+                const QString message = row.value("meldungen").toArray().first().toString();
+                QVERIFY2(message == reason || message == QString(reason).replace("Die Option --", "Die Spalte "),
+                         qPrintable(message + " / " + reason));
+                continue;
+            }
+            QCOMPARE(single.code, ok.at(i) ? 0 : 1);
+            const QJsonObject expected = QJsonDocument::fromJson(single.out).object();
+            QVERIFY2(row == expected, qPrintable(args.join(' ') + "\n" + QJsonDocument(row).toJson() + "\n"
+                                                 + single.out));
+        }
+    }
+
+    // The table: pass-through columns first, the input's delimiter and byte
+    // order mark, the decimal comma with ';' and the point with ','.
+    void table()
+    {
+        const Output semi = cli({"stapel", Data + "/faelle_semikolon.csv"});
+        QCOMPARE(semi.code, 1);
+        QVERIFY(semi.out.startsWith("\xEF\xBB\xBF" "Nr;Name;analyse;methode;"));
+        const QString text = QString::fromUtf8(semi.out);
+        QVERIFY2(text.contains("\n1;\"Meier; Anna\";ki;;;;;100;;0,9;;;;;ja;;1,96;90,70;109,30;;durchschnittlich;"),
+                 qPrintable(text));
+        QVERIFY(text.contains("\n2;\"Zeile mit\r\nUmbruch\";ki;regression;einseitig;90;t;70;;0,8;;;;;ja;;1,28;60,87;71,13;66,00;"));
+        QVERIFY(text.contains("\n7;Unbekannte Analyse;kd3p;;;;;1;2;0,9;;;;;nein;Unbekannte Analyse: kd3p;;"));
+
+        const Output comma = cli({"stapel", Data + "/faelle_komma.csv"});
+        const QStringList lines = QString::fromUtf8(comma.out).split('\n');
+        QVERIFY(!comma.out.startsWith("\xEF\xBB\xBF"));
+        const QStringList head = lines.first().split(',');
+        QCOMPARE(head.mid(0, 2), (QStringList{"id", "analyse"}));
+        const QStringList a = lines.at(1).split(',');
+        QCOMPARE(a.at(head.indexOf("kritische_differenz")), "16.10");
+        QCOMPARE(a.at(head.indexOf("signifikant")), "nein");
+        QCOMPARE(a.at(head.indexOf("p")), "0.06789");
+        // RCI at reliability 1: the index prints "nicht berechenbar", its
+        // cells are empty, and the row still ran.
+        const QStringList f = lines.at(6).split(',');
+        QCOMPARE(f.first(), "f");
+        QCOMPARE(f.at(head.indexOf("ok")), "ja");
+        QCOMPARE(f.at(head.indexOf("rci")), "");
+        QCOMPARE(f.at(head.indexOf("p")), "");
+        QCOMPARE(f.at(head.indexOf("signifikant")), "");
+        QCOMPARE(f.at(head.indexOf("differenz")), "15.00");
+    }
+
+    void exitCodesAndFiles()
+    {
+        // Good rows only, from standard input, into a file.
+        QTemporaryDir dir;
+        const QString target = dir.filePath("ergebnis.csv");
+        const QByteArray good = "analyse,wert1,rel1\nki,100,0.9\nki,70,0.8\n";
+        const Output ran = cli({"stapel", "-", "--ausgabe=" + target}, good);
+        QCOMPARE(ran.code, 0);
+        QVERIFY(ran.out.isEmpty());
+        QCOMPARE(fileData(target).count('\n'), 3);
+
+        const Output empty = cli({"stapel", "-", "--format=json"}, "analyse;wert1\n");
+        QCOMPARE(empty.code, 0);
+        QCOMPARE(empty.out, QByteArray("[]\n"));
+
+        const Output missing = cli({"stapel", dir.filePath("fehlt.csv")});
+        QCOMPARE(missing.code, 2);
+        QCOMPARE(missing.err, "zentu-cli: Die Datei " + dir.filePath("fehlt.csv") + " kann nicht gelesen werden.\n");
+        const Output noColumn = cli({"stapel", "-"}, "wert1;rel1\n100;0,9\n");
+        QCOMPARE(noColumn.code, 2);
+        QCOMPARE(noColumn.err, QString("zentu-cli: Die Standardeingabe hat keine Spalte analyse.\n"));
+        QCOMPARE(cli({"stapel", "-"}, "").code, 2);
+        QCOMPARE(cli({"stapel", "-", "--format=xml"}).err.section('\n', 0, 0),
+                 QString("zentu-cli: Unbekanntes Format: xml"));
+        QCOMPARE(cli({"stapel", "-", "--wert1=3"}).err.section('\n', 0, 0),
+                 QString("zentu-cli: Die Option --wert1 wird bei stapel nicht verwendet."));
+        QCOMPARE(cli({"stapel"}).code, 2);
+        QCOMPARE(cli({"stapel", "-", "--ausgabe=" + dir.filePath("kein/ordner.csv")}, good).code, 2);
+    }
+
+    // An unterminated quote takes the rest of the file into one cell: that
+    // row is refused, the rows before it ran.
+    void unterminatedQuote()
+    {
+        const Output o = cli({"stapel", "-", "--format=json"}, "analyse;wert1;rel1;name\nki;100;0,9;a\nki;100;0,9;\"b\nki;1;0,9;c\n");
+        QCOMPARE(o.code, 1);
+        const QJsonArray rows = QJsonDocument::fromJson(o.out).array();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows.at(0).toObject().value("ok").toBool());
+        QCOMPARE(rows.at(1).toObject().value("meldungen").toArray().last().toString(),
+                 QString("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen."));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Batch)
+#include "tst_batch.moc"

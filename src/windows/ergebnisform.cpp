@@ -89,11 +89,7 @@ ErgebnisForm::ErgebnisForm(const HelpLink &help, QWidget *parent)
     connect(ui->BtnExportieren, &QPushButton::clicked, this, &ErgebnisForm::exportReport);
     setRuns({});
 
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        m_help.context(m_helpContextId);
-    });
+    FormSupport::onHelpKey(this, [this] { m_help.context(m_helpContextId); });
 }
 
 ErgebnisForm::~ErgebnisForm() = default;
@@ -141,7 +137,8 @@ void ErgebnisForm::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    // The report brings its own 2 cm margin (see Report::print).
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setDocName(QStringLiteral("Zentu – Ergebnisbericht"));
     const auto document = Report::document(m_runs, QDateTime::currentDateTime());
     QPrintPreviewDialog preview(&printer, this);

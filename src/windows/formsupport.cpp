@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -111,6 +112,13 @@ void keepDialogNormal(QWidget *dialog)
         dialog->raise();
         dialog->activateWindow();
     });
+}
+
+void onHelpKey(QWidget *window, std::function<void()> help)
+{
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, window);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, window, std::move(help));
 }
 
 void centreOnScreen(QWidget *window)

@@ -4,6 +4,8 @@
 #include <QRadioButton>
 #include <QString>
 
+#include <functional>
+
 class QColor;
 class QLabel;
 class QWidget;
@@ -42,6 +44,9 @@ void handActivationToModal(QWidget *window);
 // or maximised. Window managers that ignore the dialog's hints still offer
 // those boxes; minimising the dialog would hide the whole program behind it.
 void keepDialogNormal(QWidget *dialog);
+
+// F1 in `window` (while it is the active window) calls `help`.
+void onHelpKey(QWidget *window, std::function<void()> help);
 
 // Moves a top-level window so that it is centred on its screen.
 void centreOnScreen(QWidget *window);

@@ -10,13 +10,11 @@
 
 namespace {
 
-// Where an analysis has only the one field of a pair, its caption loses the
-// number: "Reliabilität 1:" becomes "Reliabilität:".
-void dropFieldNumber(QLabel *label)
+// The caption a field has once the field rules of the analysis have run
+// ("Reliabilität 1:" becomes "Reliabilität:" where there is only one).
+QString caption(int wType, Calculation::Field field)
 {
-    QString caption = label->text();
-    caption.chop(3);
-    FormSupport::setCaption(label, caption + QLatin1Char(':'));
+    return Kinds::captions(static_cast<Calculation::Kind>(wType))[field];
 }
 
 } // namespace
@@ -62,11 +60,7 @@ frmOptions::frmOptions(const HelpLink &help, QWidget *parent)
         m_help.topic(helpTopic(intCurrentPage, WType));
     });
 
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        m_help.context(m_helpContextId);
-    });
+    FormSupport::onHelpKey(this, [this] { m_help.context(m_helpContextId); });
 
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->installEventFilter(this);
@@ -152,14 +146,14 @@ void frmOptions::Load()
 
 void frmOptions::SingleObservedValue()
 {
-    dropFieldNumber(ui->LBeobachteterwert1);
+    FormSupport::setCaption(ui->LBeobachteterwert1, caption(WType, Calculation::Beobachteterwert1));
     ui->LBeobachteterwert2->setEnabled(false);
     ui->TBBeobachteterwert2->setEnabled(false);
 }
 
 void frmOptions::SingleReliability()
 {
-    dropFieldNumber(ui->LReliabilitaet1);
+    FormSupport::setCaption(ui->LReliabilitaet1, caption(WType, Calculation::Reliabilitaet1));
     ui->LReliabilitaet2->setEnabled(false);
     ui->TBReliabilitaet2->setEnabled(false);
 }
@@ -285,9 +279,9 @@ void frmOptions::applyMethodRule()
 
 void frmOptions::applyTimeLabels()
 {
-    FormSupport::setCaption(ui->LBeobachteterwert1, QStringLiteral("Wert Zeitpunkt 1: "));
-    FormSupport::setCaption(ui->LBeobachteterwert2, QStringLiteral("Wert Zeitpunkt 2: "));
-    FormSupport::setCaption(ui->LStandardabweichung, QStringLiteral("Standardabweichung Norm: "));
+    for (Calculation::Field field : {Calculation::Beobachteterwert1, Calculation::Beobachteterwert2,
+                                     Calculation::Standardabweichung})
+        FormSupport::setCaption(valueLabel(field), caption(Calculation::RCI, field));
 }
 
 void frmOptions::applyArrivalRules()
@@ -363,19 +357,24 @@ std::array<QLineEdit *, Calculation::FieldCount> frmOptions::valueBoxes() const
             ui->TBKorrelation};
 }
 
+QLabel *frmOptions::valueLabel(Calculation::Field field) const
+{
+    const std::array<QLabel *, Calculation::FieldCount> labels = {
+        ui->LBeobachteterwert1, ui->LBeobachteterwert2, ui->LReliabilitaet1,
+        ui->LReliabilitaet2,    ui->LMittelwert,        ui->LStandardabweichung,
+        ui->LKorrelation};
+    return labels[field];
+}
+
 Calculation::Input frmOptions::collectInput() const
 {
     using namespace Calculation;
     Input input;
     input.WType = WType;
     const std::array<QLineEdit *, FieldCount> boxes = valueBoxes();
-    const std::array<const QLabel *, FieldCount> labels = {
-        ui->LBeobachteterwert1, ui->LBeobachteterwert2, ui->LReliabilitaet1,
-        ui->LReliabilitaet2,    ui->LMittelwert,        ui->LStandardabweichung,
-        ui->LKorrelation};
     for (int i = 0; i < FieldCount; ++i) {
         input.texts[i] = boxes[i]->text();
-        input.captions[i] = labels[i]->text();
+        input.captions[i] = valueLabel(Field(i))->text();
     }
     input.level = ui->ComboSicherheitswahrscheinlichkeit->currentText();
     input.twoSided = ui->OptionZweiseitig->isChecked();

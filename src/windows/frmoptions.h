@@ -93,6 +93,7 @@ private:
 
     Calculation::ScoreKind selectedScoreKind() const;
     std::array<QLineEdit *, Calculation::FieldCount> valueBoxes() const;
+    QLabel *valueLabel(Calculation::Field field) const;
     Calculation::Input collectInput() const;
     ErgebnisForm *ensureResultWindow();
 

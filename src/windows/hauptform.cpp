@@ -65,9 +65,7 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
             [this] { ShowHelp(QStringLiteral("Allgemein.htm")); });
     connect(ui->BtnNormwerte, &QPushButton::clicked, this, &HauptForm::openNormConverter);
 
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { ShowHelpContext(helpContextId()); });
+    FormSupport::onHelpKey(this, [this] { ShowHelpContext(helpContextId()); });
 
     ui->BtnKonfidenzintervall->setFocus();
     FormSupport::centreOnScreen(this);

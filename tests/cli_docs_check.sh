@@ -167,7 +167,7 @@ else
     trap 'rm -f "$errors"' EXIT
 
     cases=(
-        'zentu-cli |kd1p kd2p ki norm rci'
+        'zentu-cli |kd1p kd2p ki norm rci stapel'
         'zentu-cli kd|kd1p kd2p'
         'zentu-cli ki --skala=|centil iq rohwert stanine sten sw t'
         'zentu-cli ki --skala=st|stanine sten'
@@ -183,7 +183,10 @@ else
         'zentu-cli kd1p --rel1 |'
         'zentu-cli kd1p --k|--korrelation='
         'zentu-cli kd2p --k|'
-        'zentu-cli rci --wert1 40 --|--einseitig --niveau= --rel1= --sd= --skala= --wert1= --wert2= --zweiseitig'
+        'zentu-cli rci --wert1 40 --|--einseitig --format= --niveau= --rel1= --sd= --skala= --wert1= --wert2= --zweiseitig'
+        'zentu-cli stapel --format=|csv json'
+        'zentu-cli ki --format=|json text'
+        'zentu-cli stapel faelle.csv --|--ausgabe= --format='
         'zentu-cli ki --m|--methode= --mittelwert='
     )
     lines=()

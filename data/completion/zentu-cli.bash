@@ -1,6 +1,6 @@
 # Bash completion for zentu-cli: commands, options and the values of the
-# options that take a word (--methode, --niveau, --skala, --format). Numbers are left
-# to the user.
+# options that take a word (--methode, --niveau, --skala, --format), and file
+# names for stapel and --ausgabe. Numbers are left to the user.
 
 _zentu_cli()
 {
@@ -10,7 +10,7 @@ _zentu_cli()
     local command='' i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            ki | kd1p | kd2p | rci | norm)
+            ki | kd1p | kd2p | rci | norm | stapel)
                 command=${words[i]}
                 break
                 ;;
@@ -37,7 +37,14 @@ _zentu_cli()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+            case $command in
+                stapel) COMPREPLY=($(compgen -W 'csv json' -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -W 'text json' -- "$cur")) ;;
+            esac
+            return
+            ;;
+        --ausgabe)
+            _filedir
             return
             ;;
         --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation | --wert | --rel)
@@ -47,18 +54,21 @@ _zentu_cli()
     $split && return
 
     # The options each command uses; zentu-cli refuses the others.
-    local common='--einseitig --zweiseitig --niveau= --skala= --wert1= --rel1= --sd='
+    local common='--einseitig --zweiseitig --niveau= --skala= --wert1= --rel1= --sd= --format='
     local options
     case $command in
         ki) options="$common --methode= --mittelwert=" ;;
         kd1p) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation=" ;;
         kd2p | rci) options="$common --wert2=" ;;
         norm) options='--skala= --wert= --mittelwert= --sd= --rel= --niveau= --einseitig --zweiseitig --format=' ;;
-        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --wert= --rel= --format= --help --version" ;;
+        stapel) options='--format= --ausgabe=' ;;
+        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --wert= --rel= --ausgabe= --help --version" ;;
     esac
 
     if [[ -z $command && $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci norm' -- "$cur"))
+        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci norm stapel' -- "$cur"))
+    elif [[ $command == stapel && $cur != -* ]]; then
+        _filedir
     else
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

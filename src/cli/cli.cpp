@@ -14,8 +14,10 @@ const char *const Usage =
     "  zentu-cli ki|kd1p|kd2p|rci [--methode=aequivalenz|regression|ms] [--einseitig|--zweiseitig]\n"
     "            [--niveau=99|95|90|80] [--skala=rohwert|stanine|t|sw|iq|centil|sten]\n"
     "            [--wert1=T] [--wert2=T] [--rel1=T] [--rel2=T] [--mittelwert=T] [--sd=T] [--korrelation=T]\n"
+    "            [--format=text|json]\n"
     "  zentu-cli norm --skala=iq|t|sw|z|stanine|sten|centil|pr|rohwert --wert=T [--mittelwert=T --sd=T]\n"
     "            [--rel=T [--niveau=99|95|90|80] [--einseitig|--zweiseitig]] [--format=text|json]\n"
+    "  zentu-cli stapel DATEI|- [--format=csv|json] [--ausgabe=DATEI]\n"
     "  zentu-cli --help | --version\n";
 
 const char *const Help =
@@ -29,7 +31,18 @@ const char *const Help =
     "stanine 5/2); nur bei --skala=rohwert werden sie angegeben (--mittelwert nur bei\n"
     "ki und kd1p). --korrelation gilt nur für kd1p mit regression oder ms, --rel2 nur\n"
     "für kd1p, --methode nur für ki (aequivalenz, regression) und kd1p.\n"
-    "Zahlen dürfen Punkt oder Komma als Dezimalzeichen haben.\n"
+    "Zahlen dürfen Punkt oder Komma als Dezimalzeichen haben. --format=json schreibt\n"
+    "statt des Textes ein JSON-Objekt mit Titel, Block, Einstellungen und allen\n"
+    "Werten ungerundet, dazu Prozentränge und p-Werte.\n"
+    "\n"
+    "stapel rechnet eine CSV-Datei (- für die Standardeingabe) Zeile für Zeile, jede\n"
+    "wie ein einzelner Aufruf. Kopfzeile mit der Spalte analyse, dazu nach Bedarf\n"
+    "methode, seitigkeit (zweiseitig, einseitig), niveau, skala, wert1, wert2, rel1,\n"
+    "rel2, mittelwert, sd und korrelation; eine leere Zelle gilt als nicht\n"
+    "angegeben, andere Spalten (etwa id) werden durchgereicht. Trennzeichen ; , oder\n"
+    "Tabulator, UTF-8 mit oder ohne BOM. --format=csv (Voreinstellung) schreibt eine\n"
+    "Tabelle im Trennzeichen der Datei, bei ; mit Dezimalkomma; --format=json eine\n"
+    "Liste der JSON-Objekte mit zeile und spalten. --ausgabe schreibt in eine Datei.\n"
     "\n"
     "norm rechnet einen Normwert in die anderen Skalen und den Prozentrang um: z\n"
     "(0/1), iq, t, sw, stanine, sten, centil (C-Wert) und pr (Prozentrang, größer\n"
@@ -44,9 +57,11 @@ const char *const Help =
     "  zentu-cli kd2p --wert1=110 --wert2=95 --rel1=0.9\n"
     "  zentu-cli rci --skala=t --wert1=40 --wert2=55 --rel1=0.9 --einseitig\n"
     "  zentu-cli norm --skala=t --wert=52,5 --rel=0.9\n"
+    "  zentu-cli stapel faelle.csv --ausgabe=ergebnisse.csv\n"
     "\n"
     "Rückgabewert: 0 Ergebnis ausgegeben, 1 Eingabe fehlerhaft (Meldungen auf der\n"
-    "Fehlerausgabe), 2 Aufruf fehlerhaft.\n";
+    "Fehlerausgabe; bei stapel: mindestens eine Zeile abgelehnt), 2 Aufruf\n"
+    "fehlerhaft oder Datei nicht lesbar.\n";
 
 } // namespace
 

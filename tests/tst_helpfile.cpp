@@ -391,6 +391,9 @@ void TestHelpFile::indexOffersTheCommonTerms_data()
     QTest::newRow("Bericht") << QStringLiteral("Bericht und Grafik") << "Bericht.htm";
     QTest::newRow("Exportieren") << QStringLiteral("Exportieren") << "Bericht.htm";
     QTest::newRow("p-Wert") << QStringLiteral("p-Wert") << "Bericht.htm";
+    QTest::newRow("Stapelverarbeitung") << QStringLiteral("Stapelverarbeitung") << "Stapelverarbeitung.htm";
+    QTest::newRow("CSV-Datei") << QStringLiteral("CSV-Datei") << "Stapelverarbeitung.htm";
+    QTest::newRow("JSON") << QStringLiteral("JSON") << "Stapelverarbeitung.htm";
 }
 
 void TestHelpFile::indexOffersTheCommonTerms()

@@ -399,6 +399,13 @@ private slots:
 
         const QString info = runTool("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+        // The text starts 2 cm from the page's left edge (one margin, not two).
+        const QString box = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
+        const QRegularExpression word("<word xMin=\"([0-9.]+)\"");
+        double left = 1e9;
+        for (auto it = word.globalMatch(box); it.hasNext();)
+            left = std::min(left, it.next().captured(1).toDouble());
+        QVERIFY2(std::fabs(left - 20 / 25.4 * 72) < 6, qPrintable(QString::number(left)));
         // One picture per block, shown at 96 dpi: the chart's own size on paper.
         const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(images.size(), runs.size());

@@ -351,6 +351,8 @@ std::unique_ptr<QTextDocument> document(const Runs &runs, const QDateTime &creat
 
 void print(QTextDocument *document, QPagedPaintDevice *device)
 {
+    // QTextDocument::print() puts a margin of 2 cm inside the device's page
+    // rectangle; a device with margins of its own would add them to it.
     document->print(device);
 }
 
@@ -382,7 +384,8 @@ bool write(const QString &path, const Runs &runs, const QDateTime &created, QStr
         writer.setTitle(Title);
         writer.setCreator(QStringLiteral("Zentu ") + programVersion());
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        // print() lays the document out with a 2 cm margin of its own.
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         print(doc.get(), &writer);
         return true;
     }

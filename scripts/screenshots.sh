@@ -2,8 +2,9 @@
 # Drives the desktop program with the keyboard (and, for the balloon, the
 # pointer) under a virtual X server and saves a picture of every window and
 # wizard page: the main window, the help window and its search, all pages of all four
-# analyses, each analysis with the worked example of the help and its result,
-# two result blocks, and the Stanine balloon.
+# analyses, each analysis with the worked example of the help and its result
+# and chart, two result blocks and the pages of their report as PDF, and the
+# Stanine balloon.
 #
 #   scripts/screenshots.sh BUILD_DIR [SCALE]
 #
@@ -12,7 +13,8 @@
 # docs/screenshots/, at any other scale to docs/screenshots/scale<SCALE>/.
 #
 # Builds nothing: BUILD_DIR must already hold the program Zentu (and
-# Zentu.qch for the help window). Needs xvfb, xauth, imagemagick and xdotool;
+# Zentu.qch for the help window). Needs xvfb, xauth, imagemagick and xdotool
+# (poppler-utils for the report's pages);
 # openbox, when installed, draws the window frames and gives each new window
 # the keyboard focus as a desktop would.
 set -euo pipefail
@@ -192,6 +194,22 @@ fill "60"
 key alt+b
 wait_window "$RESULT"
 shot result-two-blocks
+# The report of both runs: "Exportieren…" (Alt+E) writes it as PDF, whose
+# pages pdftoppm turns into pictures.
+if command -v pdftoppm >/dev/null; then
+    report_dir=$(mktemp -d)
+    key alt+e
+    wait_window "Bericht exportieren"
+    key ctrl+a
+    type_text "$report_dir/bericht.pdf"
+    key Return
+    wait_gone "Bericht exportieren"
+    for i in $(seq 50); do [ -s "$report_dir/bericht.pdf" ] && break; sleep 0.1; done
+    rm -f "$OUT"/report-page-*.png
+    pdftoppm -r "$(awk -v s="$SCALE" 'BEGIN { printf "%d", 60 * s }')" -png "$report_dir/bericht.pdf" "$OUT/report-page"
+    echo "saved ${OUT#"$ZENTU_ROOT"/}/report-page-*.png"
+    rm -rf "$report_dir"
+fi
 key Escape
 wait_gone "$RESULT"
 wait_gone "$WIZARD"

@@ -160,6 +160,21 @@ Writer::~Writer()
 
 void Writer::append(const QString &cell)
 {
+    // Most cells are short ASCII needing no quotes: copied as they are,
+    // without a UTF-8 conversion of their own.
+    const qsizetype start = m_buffer.size();
+    bool plain = true;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == char16_t(m_delimiter) || u == u'"' || u == u'\n' || u == u'\r') {
+            plain = false;
+            break;
+        }
+        m_buffer.append(char(u));
+    }
+    if (plain)
+        return;
+    m_buffer.truncate(start);
     const QByteArray bytes = cell.toUtf8();
     bool quote = false;
     for (char c : bytes) {

@@ -183,7 +183,7 @@ else
         'zentu-cli kd1p --rel1 |'
         'zentu-cli kd1p --k|--korrelation='
         'zentu-cli kd2p --k|'
-        'zentu-cli rci --wert1 40 --|--einseitig --format= --niveau= --rel1= --sd= --skala= --wert1= --wert2= --zweiseitig'
+        'zentu-cli rci --wert1 40 --|--bericht= --einseitig --format= --grafik= --niveau= --rel1= --sd= --skala= --wert1= --wert2= --zweiseitig'
         'zentu-cli stapel --format=|csv json'
         'zentu-cli ki --format=|json text'
         'zentu-cli stapel faelle.csv --|--ausgabe= --format='

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -371,6 +373,91 @@ private slots:
         const Output v = runCli({QStringLiteral("--version")});
         QCOMPARE(v.exitCode, 0);
         QCOMPARE(v.out, QStringLiteral("zentu-cli 2.4\n"));
+    }
+
+    // --bericht and --grafik write real files without a display; the result
+    // text still goes to standard output.
+    void reportAndChartFiles_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("chart");
+        QTest::newRow("pdf and svg") << "bericht.pdf" << "grafik.svg";
+        QTest::newRow("odt and png") << "bericht.odt" << "grafik.png";
+        QTest::newRow("html only") << "bericht.html" << "";
+    }
+
+    void reportAndChartFiles()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, chart);
+        QTemporaryDir dir;
+        QStringList args{"rci", "--skala=t", "--wert1=68", "--wert2=52", "--rel1=0,9",
+                         "--bericht=" + dir.filePath(report)};
+        if (!chart.isEmpty())
+            args << "--grafik=" + dir.filePath(chart);
+        const Output o = runCli(args);
+        QCOMPARE(o.exitCode, 0);
+        QVERIFY(o.out.contains("RCI: -3,58\n"));
+        QCOMPARE(o.err, QString());
+
+        QFile file(dir.filePath(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (report.endsWith(".pdf")) {
+            QVERIFY(bytes.startsWith("%PDF-"));
+            QProcess text;
+            text.start("pdftotext", {dir.filePath(report), "-"});
+            QVERIFY(text.waitForFinished(10000));
+            const QString pdf = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+            QVERIFY2(pdf.contains("RCI: -3,58") && pdf.contains("Interpretation: Klinische Signifikanz liegt vor"),
+                     qPrintable(pdf));
+        } else if (report.endsWith(".odt")) {
+            QVERIFY(bytes.startsWith("PK")); // a zip package
+            QVERIFY(bytes.contains("mimetypeapplication/vnd.oasis.opendocument.text"));
+        } else {
+            QVERIFY(QString::fromUtf8(bytes).contains("RCI: -3,58"));
+        }
+        if (chart.endsWith(".svg")) {
+            QFile svg(dir.filePath(chart));
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&svg);
+            int elements = 0;
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement)
+                    ++elements;
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            QVERIFY(elements > 10);
+        } else if (chart.endsWith(".png")) {
+            const QByteArray png = [&] { QFile f(dir.filePath(chart)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+            QVERIFY(png.startsWith("\x89PNG"));
+        }
+    }
+
+    void reportFileErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("report type") << QStringList{"ki", "--rel1=0,9", "--bericht=x.docx"} << 2
+                                     << "zentu-cli: --bericht schreibt .pdf, .odt, .html oder .txt, nicht: x.docx";
+        QTest::newRow("chart type") << QStringList{"ki", "--rel1=0,9", "--grafik=x.jpg"} << 2
+                                    << "zentu-cli: --grafik schreibt .svg oder .png, nicht: x.jpg";
+        QTest::newRow("folder missing") << QStringList{"ki", "--rel1=0,9", "--grafik=/nonexistent/x.svg"} << 1
+                                        << "zentu-cli: Die Grafik konnte nicht geschrieben werden: /nonexistent/x.svg";
+        // A refused input writes no file.
+        QTest::newRow("refused input") << QStringList{"ki", "--rel1=2", "--grafik=/nonexistent/x.svg"} << 1
+                                       << "Bitte geben Sie in dem Feld >>Reliabilität<< einen Wert zwischen 0 und 1 ein.";
+    }
+
+    void reportFileErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Output o = runCli(args);
+        QCOMPARE(o.exitCode, exitCode);
+        QCOMPARE(o.err.section('\n', 0, 0), message);
     }
 };
 

@@ -47,6 +47,14 @@ _zentu_cli()
             _filedir
             return
             ;;
+        --bericht)
+            _filedir '@(pdf|odt|html|htm|txt)'
+            return
+            ;;
+        --grafik)
+            _filedir '@(svg|png)'
+            return
+            ;;
         --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation | --wert | --rel)
             return
             ;;
@@ -54,7 +62,7 @@ _zentu_cli()
     $split && return
 
     # The options each command uses; zentu-cli refuses the others.
-    local common='--einseitig --zweiseitig --niveau= --skala= --wert1= --rel1= --sd= --format='
+    local common='--einseitig --zweiseitig --niveau= --skala= --wert1= --rel1= --sd= --format= --bericht= --grafik='
     local options
     case $command in
         ki) options="$common --methode= --mittelwert=" ;;

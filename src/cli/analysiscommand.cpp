@@ -16,7 +16,8 @@ using namespace Calculation;
 namespace {
 
 const QStringList OwnOptions = {QStringLiteral("methode"), QStringLiteral("niveau"), QStringLiteral("skala"),
-                                QStringLiteral("einseitig"), QStringLiteral("zweiseitig"), QStringLiteral("format")};
+                                QStringLiteral("einseitig"), QStringLiteral("zweiseitig"), QStringLiteral("format"),
+                                QStringLiteral("bericht"), QStringLiteral("grafik")};
 
 } // namespace
 
@@ -67,6 +68,12 @@ int runAnalysis(const Arguments &args, const Io &io)
     const QString refused = CaseInput::toInput(c, CaseInput::Naming::Options, &in);
     if (!refused.isEmpty())
         return usageError(io, refused);
+    // A null string where the option is not given.
+    const QString report = args.isSet(QStringLiteral("bericht")) ? args.value(QStringLiteral("bericht")) : QString();
+    const QString chart = args.isSet(QStringLiteral("grafik")) ? args.value(QStringLiteral("grafik")) : QString();
+    const QString badFile = checkOutputFiles(report, chart);
+    if (!badFile.isEmpty())
+        return usageError(io, badFile);
 
     const Computed computed = compute(in);
     if (!computed.ok())
@@ -79,7 +86,14 @@ int runAnalysis(const Arguments &args, const Io &io)
         out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         print(io.out, out);
     }
-    return computed.ok() ? 0 : 1;
+    if (!computed.ok())
+        return 1;
+    const QString failed = writeOutputFiles(in, computed, report, chart);
+    if (!failed.isEmpty()) {
+        print(io.err, QStringLiteral("zentu-cli: ") + failed + QLatin1Char('\n'));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace Cli

@@ -9,7 +9,7 @@ const QStringList ValueOptions = {
     QStringLiteral("mittelwert"), QStringLiteral("sd"),  QStringLiteral("korrelation"),
     QStringLiteral("methode"), QStringLiteral("niveau"), QStringLiteral("skala"),
     QStringLiteral("wert"),    QStringLiteral("rel"),    QStringLiteral("format"),
-    QStringLiteral("ausgabe"),
+    QStringLiteral("ausgabe"), QStringLiteral("bericht"), QStringLiteral("grafik"),
 };
 
 const QStringList Flags = {QStringLiteral("einseitig"), QStringLiteral("zweiseitig")};

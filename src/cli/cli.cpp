@@ -14,7 +14,7 @@ const char *const Usage =
     "  zentu-cli ki|kd1p|kd2p|rci [--methode=aequivalenz|regression|ms] [--einseitig|--zweiseitig]\n"
     "            [--niveau=99|95|90|80] [--skala=rohwert|stanine|t|sw|iq|centil|sten]\n"
     "            [--wert1=T] [--wert2=T] [--rel1=T] [--rel2=T] [--mittelwert=T] [--sd=T] [--korrelation=T]\n"
-    "            [--format=text|json]\n"
+    "            [--format=text|json] [--bericht=DATEI] [--grafik=DATEI]\n"
     "  zentu-cli norm --skala=iq|t|sw|z|stanine|sten|centil|pr|rohwert --wert=T [--mittelwert=T --sd=T]\n"
     "            [--rel=T [--niveau=99|95|90|80] [--einseitig|--zweiseitig]] [--format=text|json]\n"
     "  zentu-cli stapel DATEI|- [--format=csv|json] [--ausgabe=DATEI]\n"
@@ -33,7 +33,10 @@ const char *const Help =
     "für kd1p, --methode nur für ki (aequivalenz, regression) und kd1p.\n"
     "Zahlen dürfen Punkt oder Komma als Dezimalzeichen haben. --format=json schreibt\n"
     "statt des Textes ein JSON-Objekt mit Titel, Block, Einstellungen und allen\n"
-    "Werten ungerundet, dazu Prozentränge und p-Werte.\n"
+    "Werten ungerundet, dazu Prozentränge und p-Werte. --bericht schreibt zusätzlich\n"
+    "einen Bericht mit Grafik (.pdf, .odt, .html, .txt nach der Endung), --grafik die\n"
+    "Grafik des Ergebnisses auf der Normalverteilung (.svg, .png); beides ohne\n"
+    "Bildschirm.\n"
     "\n"
     "stapel rechnet eine CSV-Datei (- für die Standardeingabe) Zeile für Zeile, jede\n"
     "wie ein einzelner Aufruf. Kopfzeile mit der Spalte analyse, dazu nach Bedarf\n"
@@ -60,7 +63,8 @@ const char *const Help =
     "  zentu-cli stapel faelle.csv --ausgabe=ergebnisse.csv\n"
     "\n"
     "Rückgabewert: 0 Ergebnis ausgegeben, 1 Eingabe fehlerhaft (Meldungen auf der\n"
-    "Fehlerausgabe; bei stapel: mindestens eine Zeile abgelehnt), 2 Aufruf\n"
+    "Fehlerausgabe; bei stapel: mindestens eine Zeile abgelehnt; Bericht oder Grafik\n"
+    "nicht schreibbar), 2 Aufruf\n"
     "fehlerhaft oder Datei nicht lesbar.\n";
 
 } // namespace

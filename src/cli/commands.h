@@ -3,6 +3,7 @@
 // The commands of zentu-cli, one unit each, and what they share.
 
 #include "arguments.h"
+#include "calculation.h"
 #include "cli.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ QString helpText();
 
 // The levels the critical z table has, as the options take them.
 bool isLevel(const QString &text);
+
+// --bericht and --grafik of a single run: a usage message for a file type
+// that cannot be written, and after the run the files, or why one failed.
+QString checkOutputFiles(const QString &report, const QString &chart);
+QString writeOutputFiles(const Calculation::Input &input, const Calculation::Computed &computed,
+                         const QString &report, const QString &chart);
 
 // ki, kd1p, kd2p, rci.
 int runAnalysis(const Arguments &args, const Io &io);

@@ -1,5 +1,6 @@
 #include "clinicalsignificance.h"
 
+#include "calculation.h"
 #include "statistikmodule.h"
 
 #include <cmath>
@@ -78,6 +79,78 @@ Result classify(const Input &in)
     else
         r.kategorie = Kategorie::Verbessert;
     return r;
+}
+
+bool Grenze::valid() const
+{
+    return std::isfinite(wert);
+}
+
+Result classifyRun(const Calculation::Input &run, const Calculation::Figures &figures, const Grenze &grenze)
+{
+    if (run.WType != Calculation::RCI || !figures.as<Calculation::RciFigures>())
+        return Result{};
+    // The reliability as the run read it; the other figures the run kept.
+    QString rel = run.texts[Calculation::Reliabilitaet1];
+    Input in;
+    in.wert1 = figures.observed1;
+    in.wert2 = figures.observed2;
+    in.reliabilitaet = StatistikModule::IsNumber(rel) ? StatistikModule::ParseNumber(rel) : None;
+    in.sd = figures.sd;
+    in.niveau = figures.level;
+    in.zweiseitig = run.twoSided;
+    in.grenzwert = grenze.wert;
+    in.richtung = grenze.richtung;
+    return classify(in);
+}
+
+QString richtungName(Richtung richtung)
+{
+    return richtung == Richtung::Hoch ? QStringLiteral("hoch") : QStringLiteral("niedrig");
+}
+
+bool richtungFromName(const QString &name, Richtung *richtung)
+{
+    if (name == QLatin1String("hoch"))
+        *richtung = Richtung::Hoch;
+    else if (name == QLatin1String("niedrig"))
+        *richtung = Richtung::Niedrig;
+    else
+        return false;
+    return true;
+}
+
+QString kriteriumName(Kriterium kriterium)
+{
+    switch (kriterium) {
+    case Kriterium::A: return QStringLiteral("a");
+    case Kriterium::B: return QStringLiteral("b");
+    case Kriterium::C: return QStringLiteral("c");
+    }
+    return {};
+}
+
+bool kriteriumFromName(const QString &name, Kriterium *kriterium)
+{
+    for (Kriterium k : {Kriterium::A, Kriterium::B, Kriterium::C}) {
+        if (name == kriteriumName(k)) {
+            *kriterium = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString kategorieName(Kategorie kategorie)
+{
+    switch (kategorie) {
+    case Kategorie::Ungueltig: break;
+    case Kategorie::Verschlechtert: return QStringLiteral("verschlechtert");
+    case Kategorie::Unveraendert: return QStringLiteral("unverändert");
+    case Kategorie::Verbessert: return QStringLiteral("verbessert");
+    case Kategorie::Genesen: return QStringLiteral("genesen");
+    }
+    return {};
 }
 
 } // namespace ClinicalSignificance

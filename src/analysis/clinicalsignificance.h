@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <limits>
+
+namespace Calculation {
+struct Input;
+struct Figures;
+}
 
 // Clinical significance after Jacobson and Truax (1991): the cut-off between
 // the clinical and the functional range, and the category of one person's
@@ -65,5 +72,25 @@ struct Result {
 // Ungueltig for scores or cut-off not finite, SD <= 0, a reliability outside
 // 0..1 or of 1 (no index), or a level without a critical z value.
 Result classify(const Input &input);
+
+// A cut-off with the way the scale points, as a case or a list sets it.
+struct Grenze {
+    double wert = None;
+    Richtung richtung = Richtung::Hoch;
+    bool valid() const;
+};
+
+// The category of a run of the RCI analysis against a cut-off: the run's
+// scores, reliability, SD, level and sidedness; Ungueltig for a run of
+// another analysis.
+Result classifyRun(const Calculation::Input &run, const Calculation::Figures &figures, const Grenze &grenze);
+
+// Names as options, columns and JSON spell them: hoch niedrig; a b c;
+// verschlechtert unverändert verbessert genesen (empty for Ungueltig).
+QString richtungName(Richtung richtung);
+bool richtungFromName(const QString &name, Richtung *richtung);
+QString kriteriumName(Kriterium kriterium);
+bool kriteriumFromName(const QString &name, Kriterium *kriterium);
+QString kategorieName(Kategorie kategorie);
 
 } // namespace ClinicalSignificance

@@ -171,6 +171,33 @@ QJsonObject toJson(const Input &in, const Computed &computed)
     return o;
 }
 
+QList<Entry> kategorie(const ClinicalSignificance::Result &r)
+{
+    if (!r.ok())
+        return {{"kategorie", Value{}}, {"bereits_funktional", Value{}}};
+    Value flag;
+    flag.type = Value::Flag;
+    flag.flag = r.bereitsFunktional;
+    return {{"kategorie", Value::fromText(ClinicalSignificance::kategorieName(r.kategorie))},
+            {"bereits_funktional", flag}};
+}
+
+QJsonObject toJson(const Input &in, const Computed &computed, const ClinicalSignificance::Grenze &grenze)
+{
+    QJsonObject o = toJson(in, computed);
+    QJsonObject settings = o.value(QStringLiteral("einstellungen")).toObject();
+    settings.insert(QStringLiteral("grenzwert"), toJsonValue(Value::fromNumber(grenze.wert)));
+    settings.insert(QStringLiteral("richtung"), ClinicalSignificance::richtungName(grenze.richtung));
+    o.insert(QStringLiteral("einstellungen"), settings);
+    if (computed.ok()) {
+        QJsonObject w = o.value(QStringLiteral("werte")).toObject();
+        for (const Entry &e : kategorie(ClinicalSignificance::classifyRun(in, computed.figures, grenze)))
+            w.insert(QLatin1String(e.key), toJsonValue(e.value));
+        o.insert(QStringLiteral("werte"), w);
+    }
+    return o;
+}
+
 QJsonObject refused(const QString &analyse, const QStringList &messages)
 {
     QJsonObject o;

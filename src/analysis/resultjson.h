@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculation.h"
+#include "clinicalsignificance.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -48,6 +49,16 @@ QJsonObject einstellungen(const Calculation::Input &input, const Calculation::Co
 
 // The whole object of a run; the block numbered 1, as a single run prints it.
 QJsonObject toJson(const Calculation::Input &input, const Calculation::Computed &computed);
+
+// The Jacobson–Truax category of a run against a cut-off: kategorie
+// (verschlechtert, unverändert, verbessert, genesen) and bereits_funktional,
+// both null where the run allows no judgement.
+QList<Entry> kategorie(const ClinicalSignificance::Result &result);
+
+// The object of a run judged against a cut-off as well: einstellungen gains
+// grenzwert and richtung, werte kategorie and bereits_funktional.
+QJsonObject toJson(const Calculation::Input &input, const Calculation::Computed &computed,
+                   const ClinicalSignificance::Grenze &grenze);
 
 // A case refused before it had an input (an unknown analysis or setting):
 // `analyse` as given, the messages, everything else null.

@@ -134,7 +134,7 @@ int runBatch(const Arguments &args, const Io &io)
         print(sink, QStringLiteral("["));
     } else {
         table = std::make_unique<Csv::Writer>(sink, reader.delimiter(), reader.hadByteOrderMark());
-        table->writeRecord(CaseFile::resultHeader(throughNames));
+        table->writeRecord(CaseFile::resultHeader(throughNames, columns.hasCutOffColumns()));
     }
 
     bool anyRefused = false;
@@ -157,8 +157,9 @@ int runBatch(const Arguments &args, const Io &io)
 
         const QStringList through = columns.passThrough(cells);
         if (json) {
-            QJsonObject o = row.hasInput ? ResultJson::toJson(row.input, computed)
-                                         : ResultJson::refused(row.analyse, row.messages);
+            QJsonObject o = !row.hasInput ? ResultJson::refused(row.analyse, row.messages)
+                : row.hasGrenze          ? ResultJson::toJson(row.input, computed, row.grenze)
+                                         : ResultJson::toJson(row.input, computed);
             o.insert(QStringLiteral("zeile"), reader.recordLine());
             QJsonObject passed;
             for (qsizetype i = 0; i < through.size(); ++i)
@@ -172,8 +173,15 @@ int runBatch(const Arguments &args, const Io &io)
                 pending.clear();
             }
         } else {
+            CaseFile::CutOffCells cutOff;
+            if (columns.hasCutOffColumns()) {
+                cutOff.cells = columns.cutOffCells(cells);
+                if (ok && row.hasGrenze)
+                    cutOff.result = ClinicalSignificance::classifyRun(row.input, computed.figures, row.grenze);
+            }
             table->writeRecord(CaseFile::resultRow(through, columns.inputCells(cells), row,
-                                                   row.hasInput ? &computed : nullptr, mark));
+                                                   row.hasInput ? &computed : nullptr, mark,
+                                                   columns.hasCutOffColumns() ? &cutOff : nullptr));
         }
     }
     if (reader.readError())

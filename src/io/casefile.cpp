@@ -82,15 +82,27 @@ const QStringList &inputColumns()
     return names;
 }
 
+const QStringList &cutOffColumns()
+{
+    static const QStringList names = {QStringLiteral("grenzwert"), QStringLiteral("richtung")};
+    return names;
+}
+
 bool Columns::setHeader(const QStringList &header)
 {
     m_header = header;
     m_input = QList<int>(inputColumns().size(), -1);
     m_through.clear();
+    m_grenzwert = m_richtung = -1;
     for (int i = 0; i < header.size(); ++i) {
-        const int known = inputColumns().indexOf(header.at(i).trimmed().toLower());
+        const QString name = header.at(i).trimmed().toLower();
+        const int known = inputColumns().indexOf(name);
         if (known >= 0 && m_input[known] < 0)
             m_input[known] = i;
+        else if (name == cutOffColumns().at(0) && m_grenzwert < 0)
+            m_grenzwert = i;
+        else if (name == cutOffColumns().at(1) && m_richtung < 0)
+            m_richtung = i;
         else
             m_through << i;
     }
@@ -120,6 +132,11 @@ QStringList Columns::inputCells(const QStringList &row) const
     return cells;
 }
 
+QStringList Columns::cutOffCells(const QStringList &row) const
+{
+    return {m_grenzwert >= 0 ? row.value(m_grenzwert) : QString(), m_richtung >= 0 ? row.value(m_richtung) : QString()};
+}
+
 bool Columns::overlong(const QStringList &row) const
 {
     for (qsizetype i = m_header.size(); i < row.size(); ++i) {
@@ -140,9 +157,10 @@ CaseRow Columns::read(const QStringList &row) const
     result.analyse = cell(Analyse);
     CaseInput::Case c;
     const QString analyse = name(Analyse);
+    const bool kindKnown = !analyse.isEmpty() && Kinds::fromCliName(analyse, &c.kind);
     if (analyse.isEmpty())
         result.messages << QStringLiteral("Keine Analyse angegeben.");
-    else if (!Kinds::fromCliName(analyse, &c.kind))
+    else if (!kindKnown)
         result.messages << QStringLiteral("Unbekannte Analyse: ") + result.analyse.trimmed();
 
     const QString method = name(Methode);
@@ -173,6 +191,26 @@ CaseRow Columns::read(const QStringList &row) const
         if (!value.trimmed().isEmpty())
             c.values[ValueFields[i]] = value;
     }
+    // A cut-off is a matter of change: only RCI rows take one, and only
+    // with the side on which the functional range lies.
+    const QString grenzwert = m_grenzwert >= 0 ? row.value(m_grenzwert).trimmed() : QString();
+    const QString richtung = m_richtung >= 0 ? row.value(m_richtung).trimmed().toLower() : QString();
+    if (!grenzwert.isEmpty() || !richtung.isEmpty()) {
+        if (kindKnown && c.kind != RCI) {
+            result.messages << QStringLiteral("Die Spalten grenzwert und richtung gelten nur für rci.");
+        } else if (grenzwert.isEmpty() || richtung.isEmpty()) {
+            result.messages << QStringLiteral("Die Spalten grenzwert und richtung nur zusammen angeben.");
+        } else {
+            if (!ClinicalSignificance::richtungFromName(richtung, &result.grenze.richtung))
+                result.messages << QStringLiteral("Unbekannte Richtung: ") + row.value(m_richtung).trimmed();
+            QString number = grenzwert;
+            if (StatistikModule::IsNumber(number))
+                result.grenze.wert = StatistikModule::ParseNumber(number);
+            else
+                result.messages << QStringLiteral("Bitte geben Sie bei grenzwert eine Zahl ein.");
+            result.hasGrenze = result.grenze.valid();
+        }
+    }
     if (overlong(row))
         result.messages << QStringLiteral("Die Zeile hat mehr Zellen als die Kopfzeile.");
     if (!result.messages.isEmpty())
@@ -187,22 +225,33 @@ CaseRow Columns::read(const QStringList &row) const
     return result;
 }
 
-QStringList resultHeader(const QStringList &passThroughNames)
+QStringList resultHeader(const QStringList &passThroughNames, bool withCutOff)
 {
-    return passThroughNames + inputColumns() + QStringList{QStringLiteral("ok"), QStringLiteral("meldungen")}
-        + figureColumns();
+    if (!withCutOff)
+        return passThroughNames + inputColumns() + QStringList{QStringLiteral("ok"), QStringLiteral("meldungen")}
+            + figureColumns();
+    return passThroughNames + inputColumns() + cutOffColumns()
+        + QStringList{QStringLiteral("ok"), QStringLiteral("meldungen")} + figureColumns()
+        + QStringList{QStringLiteral("kategorie"), QStringLiteral("bereits_funktional")};
 }
 
 QStringList resultRow(const QStringList &passThrough, const QStringList &inputCells, const CaseRow &row,
-                      const Computed *computed, QChar decimalMark)
+                      const Computed *computed, QChar decimalMark, const CutOffCells *cutOff)
 {
     const bool ok = row.hasInput && computed && computed->ok();
     QStringList cells = passThrough + inputCells;
+    if (cutOff)
+        cells << cutOff->cells.value(0) << cutOff->cells.value(1);
     cells << (ok ? QStringLiteral("ja") : QStringLiteral("nein"));
     cells << (row.hasInput && computed ? computed->messages : row.messages).join(QLatin1Char(' '));
     const qsizetype first = cells.size();
     for (qsizetype i = 0; i < figureColumns().size(); ++i)
         cells << QString();
+    if (cutOff) {
+        const QList<ResultJson::Entry> category = ResultJson::kategorie(ok ? cutOff->result : ClinicalSignificance::Result{});
+        for (const ResultJson::Entry &e : category)
+            cells << cellText(e.key, e.value, decimalMark);
+    }
     if (!ok)
         return cells;
     for (const ResultJson::Entry &e : ResultJson::werte(row.input, computed->figures)) {

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "calculation.h"
+#include "casefile.h"
+#include "clinicalsignificance.h"
+#include "derivedfigures.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// A file of cases held for editing: the table as the file has it (header and
+// cells, kept as typed) and what each row gives when run, computed again
+// whenever one of its cells changes. The rows are read and run exactly as
+// `zentu-cli stapel` reads and runs them.
+//
+// For RCI rows the list has a cut-off of its own (entered, or derived from
+// norm samples by the caller), which counts for every row that has none in
+// its grenzwert and richtung cells.
+class CaseList
+{
+public:
+    struct RowResult {
+        enum State { Empty, Refused, Ok };
+        State state = Empty;
+        QStringList messages;           // why the row cannot run (Refused)
+        Calculation::Input input;       // the run's input, where the settings were understood
+        Calculation::Figures figures;   // Ok only
+        Calculation::Derived derived;   // Ok only
+        bool ownGrenze = false;         // the row's cells name its cut-off
+        ClinicalSignificance::Grenze grenze; // the cut-off the row was judged by
+        ClinicalSignificance::Result kategorie; // RCI rows with a cut-off
+        bool isRci() const { return state == Ok && input.WType == Calculation::RCI; }
+    };
+
+    struct Counts {
+        int rci = 0;            // RCI rows that ran
+        int verschlechtert = 0;
+        int unveraendert = 0;
+        int verbessert = 0;
+        int genesen = 0;
+        int ohneKategorie = 0;  // RCI rows that ran but have no category
+        int bereitsFunktional = 0;
+        int count(ClinicalSignificance::Kategorie k) const;
+    };
+
+    // A new list: the columns id and the input columns, no rows.
+    CaseList();
+
+    static QStringList defaultHeader();
+
+    // Reads a whole file, replacing the list. False, the list unchanged, when
+    // the source cannot be read or has no analyse column; `error` says why.
+    bool read(QIODevice *device, QString *error = nullptr);
+    // The list as it stands, in the delimiter and with the byte order mark
+    // the file was read with (";" and none for a new list).
+    bool write(QIODevice *device) const;
+    // The results as `zentu-cli stapel` writes them, empty rows left out;
+    // with the cut-off columns when the file has them or the list has a
+    // cut-off.
+    bool writeResults(QIODevice *device) const;
+
+    const QStringList &header() const { return m_header; }
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return int(m_header.size()); }
+    char delimiter() const { return m_delimiter; }
+    // The decimal mark of the results: a comma with ";", as German
+    // spreadsheets write, else a point.
+    QChar decimalMark() const { return m_delimiter == ';' ? QLatin1Char(',') : QLatin1Char('.'); }
+
+    QString cell(int row, int column) const;
+    // Changes one cell and runs its row again.
+    void setCell(int row, int column, const QString &text);
+    // Empty rows before `row` (the end for rowCount()).
+    void insertRows(int row, int count);
+    void removeRows(int row, int count);
+
+    const RowResult &result(int row) const { return m_rows.at(row).result; }
+    // The column of an input or cut-off column by its name, -1 where absent.
+    int column(const QString &name) const;
+
+    // The list's cut-off; an invalid one (NaN) leaves rows without their own
+    // cut-off uncategorised. Runs the categories again.
+    void setGrenze(const ClinicalSignificance::Grenze &grenze);
+    const ClinicalSignificance::Grenze &grenze() const { return m_grenze; }
+
+    Counts counts() const;
+
+private:
+    struct Row {
+        QStringList cells;
+        bool unterminatedQuote = false;
+        RowResult result;
+    };
+    void run(Row &row) const;
+    void categorise(RowResult &result) const;
+
+    QStringList m_header;
+    CaseFile::Columns m_columns;
+    QList<Row> m_rows;
+    char m_delimiter = ';';
+    bool m_bom = false;
+    ClinicalSignificance::Grenze m_grenze;
+};

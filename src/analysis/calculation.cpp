@@ -36,17 +36,19 @@ QString captionName(const QString &caption)
 
 // ---- field checks -----------------------------------------------------------
 
-// Both checks note the first field that fails in `first`.
-QStringList numberMessages(const Input &in, int *first)
+// Both checks note the first field that fails in `first`. The number check
+// reads each field once and keeps its value in `values`.
+QStringList numberMessages(const Input &in, std::array<double, FieldCount> *values, int *first)
 {
     QStringList messages;
     for (int f = 0; f < FieldCount; ++f) {
         QString copy = in.texts[f];
-        if (!IsNumber(copy) && messages.isEmpty())
+        if (ToNumber(copy, &(*values)[f]))
+            continue;
+        if (messages.isEmpty())
             *first = f;
-        if (!IsNumber(copy))
-            messages << QStringLiteral("Bitte geben sie eine Zahl in dem Feld >>")
-                            + captionName(in.captions[f]) + QStringLiteral("<< ein.");
+        messages << QStringLiteral("Bitte geben sie eine Zahl in dem Feld >>")
+                        + captionName(in.captions[f]) + QStringLiteral("<< ein.");
     }
     return messages;
 }
@@ -334,11 +336,6 @@ QString title(int wType)
 namespace {
 
 
-double parsed(const Input &in, Field f)
-{
-    QString copy = in.texts[f];
-    return ParseNumber(copy);
-}
 
 } // namespace
 
@@ -363,18 +360,19 @@ QString einordnungText(const KiFigures &fig)
 Computed compute(const Input &in)
 {
     Computed result;
-    result.messages = numberMessages(in, &result.firstFailedField);
+    std::array<double, FieldCount> number{};
+    result.messages = numberMessages(in, &number, &result.firstFailedField);
     if (!result.messages.isEmpty())
         return result;
 
     Values v{};
-    v.x1 = parsed(in, Beobachteterwert1);
-    v.x2 = parsed(in, Beobachteterwert2);
-    v.rel1 = parsed(in, Reliabilitaet1);
-    v.rel2 = parsed(in, Reliabilitaet2);
-    v.mean = parsed(in, Mittelwert);
-    v.sd = parsed(in, Standardabweichung);
-    v.r = parsed(in, Korrelation);
+    v.x1 = number[Beobachteterwert1];
+    v.x2 = number[Beobachteterwert2];
+    v.rel1 = number[Reliabilitaet1];
+    v.rel2 = number[Reliabilitaet2];
+    v.mean = number[Mittelwert];
+    v.sd = number[Standardabweichung];
+    v.r = number[Korrelation];
     result.messages = rangeMessages(in, v, &result.firstFailedField);
     if (!result.messages.isEmpty())
         return result;

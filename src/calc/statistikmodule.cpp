@@ -138,6 +138,14 @@ bool IsNumber(QString &text)
     return convert(text, value);
 }
 
+bool ToNumber(QString &text, double *value)
+{
+    if (convert(text, *value))
+        return true;
+    *value = 0.0;
+    return false;
+}
+
 QString FormatValue(double value)
 {
     QLocale locale;

@@ -16,6 +16,9 @@ bool DecimalCommaInUse();
 // ParseNumber gives 0 for text that is not a (finite) number.
 double ParseNumber(QString &text);
 bool IsNumber(QString &text);
+// Both at once: whether the text is a number, and its value in `*value`
+// (0 when it is not), reading the text once.
+bool ToNumber(QString &text, double *value);
 
 // "###0.00" with the locale's decimal mark and no grouping.
 QString FormatValue(double value);

@@ -163,6 +163,8 @@ void Writer::append(const QString &cell)
     // Most cells are short ASCII needing no quotes: copied as they are,
     // without a UTF-8 conversion of their own.
     const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + cell.size());
+    char *out = m_buffer.data() + start;
     bool plain = true;
     for (const QChar c : cell) {
         const char16_t u = c.unicode();
@@ -170,7 +172,7 @@ void Writer::append(const QString &cell)
             plain = false;
             break;
         }
-        m_buffer.append(char(u));
+        *out++ = char(u);
     }
     if (plain)
         return;

@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <QShortcut>
 #include <QTextCursor>
 
 namespace {

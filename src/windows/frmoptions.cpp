@@ -6,8 +6,6 @@
 #include "formsupport.h"
 #include "kinds.h"
 
-#include <QShortcut>
-
 namespace {
 
 // The caption a field has once the field rules of the analysis have run
@@ -108,10 +106,8 @@ void frmOptions::Load()
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = kind.helpIdBase;
         break;
     case Calculation::KD1P:
-        m_helpContextId = kind.helpIdBase;
         ui->OptionAequivalenzhyptohese->setText(QStringLiteral("messfehlerkritisch"));
         ui->OptionRegressionshypothese->setText(QStringLiteral("valenzkritisch"));
         break;
@@ -119,17 +115,17 @@ void frmOptions::Load()
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = kind.helpIdBase;
         break;
     case Calculation::RCI:
         SingleReliability();
         DisableKorrelation();
         DisableMSAnalyse();
-        m_helpContextId = kind.helpIdBase;
         break;
     default:
         break;
     }
+
+    m_helpContextId = kind.helpIdBase;
 
     QComboBox *level = ui->ComboSicherheitswahrscheinlichkeit;
     level->setCurrentIndex(level->findText(QStringLiteral("95")));

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPixmap>
 #include <QScreen>
-#include <QShortcut>
 #include <QWindow>
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include "kinds.h"
 #include "resultjson.h"
 
+#include <QHash>
 #include <charconv>
 #include <cmath>
 
@@ -254,8 +255,14 @@ QStringList resultRow(const QStringList &passThrough, const QStringList &inputCe
     }
     if (!ok)
         return cells;
+    // The keys are the same few literals row after row: their columns are
+    // looked up once.
+    static QHash<const char *, int> columns;
     for (const ResultJson::Entry &e : ResultJson::werte(row.input, computed->figures)) {
-        const int column = figureColumns().indexOf(QLatin1String(e.key));
+        auto known = columns.constFind(e.key);
+        if (known == columns.cend())
+            known = columns.insert(e.key, int(figureColumns().indexOf(QLatin1String(e.key))));
+        const int column = *known;
         if (column >= 0)
             cells[first + column] = cellText(e.key, e.value, decimalMark);
     }

@@ -117,22 +117,33 @@ private slots:
     {
         QCOMPARE(QApplication::focusWidget(), get<QWidget>("BtnKonfidenzintervall"));
         QStringList order;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        // The four analyses first, in their order; the converter comes after
-        // the controls that were there before it.
+        // The four analyses first, in their order; the converter and the case
+        // list come after the controls that were there before them.
         QCOMPARE(order, QStringList({"BtnKritischeDifferenzEinePerson", "BtnKritischeDifferenzZweiPersonen",
-                                     "BtnRCI", "BtnHelp", "BtnNormwerte", "BtnKonfidenzintervall"}));
+                                     "BtnRCI", "BtnHelp", "BtnNormwerte", "BtnFallliste", "BtnKonfidenzintervall"}));
     }
 
-    // The converter's button sits in the free space: it overlaps no other
-    // control, lies inside the window, and its access key is the only one.
-    void normConverterButton()
+    void toolButtons_data()
     {
-        auto *button = get<QPushButton>("BtnNormwerte");
-        QCOMPARE(button->text(), QString("&Normwerte umrechnen …"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("converter") << "BtnNormwerte" << "&Normwerte umrechnen …";
+        QTest::newRow("case list") << "BtnFallliste" << "&Fallliste …";
+    }
+
+    // The buttons of the converter and the case list sit in the free space:
+    // they overlap no other control, lie inside the window, and their access
+    // keys are the only ones.
+    void toolButtons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        auto *button = get<QPushButton>(qPrintable(name));
+        QCOMPARE(button->text(), caption);
         QVERIFY(m_main->rect().contains(button->geometry()));
         for (QWidget *other : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (other != button && other->isVisible())
@@ -147,7 +158,7 @@ private slots:
             if (!key.isEmpty())
                 keys << key.toString();
         }
-        QCOMPARE(keys, QStringList({"Alt+N"}));
+        QCOMPARE(keys, QStringList({"Alt+N", "Alt+F"}));
     }
 
     void helpAvailability_data()

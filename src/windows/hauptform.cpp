@@ -6,6 +6,7 @@
 #include "helpsystem.h"
 #include "zentu_version.h"
 #include "normconverterform.h"
+#include "caselistform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,6 +64,7 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
     connect(ui->BtnHelp, &QPushButton::clicked, this,
             [this] { ShowHelp(QStringLiteral("Allgemein.htm")); });
     connect(ui->BtnNormwerte, &QPushButton::clicked, this, &HauptForm::openNormConverter);
+    connect(ui->BtnFallliste, &QPushButton::clicked, this, &HauptForm::openCaseList);
 
     FormSupport::onHelpKey(this, [this] { ShowHelpContext(helpContextId()); });
 
@@ -199,6 +201,30 @@ void HauptForm::openNormConverter()
     m_normConverter->activateWindow();
 }
 
+CaseListForm *HauptForm::caseList() const
+{
+    return m_caseList;
+}
+
+void HauptForm::openCaseList()
+{
+    // One case list at a time; closing it ends it (after asking about unsaved
+    // edits), so the next opening starts with an empty list.
+    if (!m_caseList) {
+        QPointer<HauptForm> self(this);
+        m_caseList = new CaseListForm(
+            [self](const QString &topic) {
+                if (self)
+                    self->ShowHelp(topic);
+            },
+            this);
+        m_caseList->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_caseList->show();
+    m_caseList->raise();
+    m_caseList->activateWindow();
+}
+
 HelpSystem *HauptForm::ensureHelpSystem()
 {
     // The help engine costs a moment to set up: only when help is asked for.
@@ -218,6 +244,12 @@ bool HauptForm::event(QEvent *event)
 
 void HauptForm::closeEvent(QCloseEvent *event)
 {
+    // Unsaved edits in the case list are not lost silently: it asks first,
+    // and the program stays when the user keeps the list.
+    if (m_caseList && m_caseList->isVisible() && !m_caseList->maybeSave()) {
+        event->ignore();
+        return;
+    }
     // Only the program under its own name closes the help windows first; a
     // renamed copy skips that step. The program ends either way.
     if (QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() == QLatin1String("Zentu")

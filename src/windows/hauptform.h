@@ -2,6 +2,7 @@
 
 #include "helplink.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ namespace Ui {
 class HauptForm;
 }
 
+class CaseListForm;
 class HelpSystem;
 class NormConverterForm;
 
@@ -52,6 +54,9 @@ public:
     // The norm converter, nullptr until it is first opened.
     NormConverterForm *normConverter() const { return m_normConverter; }
 
+    // The case list, nullptr until it is opened and after it is closed.
+    CaseListForm *caseList() const;
+
     // The help viewer, nullptr until help is first opened.
     HelpSystem *helpSystem() const { return m_help; }
 
@@ -64,10 +69,12 @@ private:
     void updatePicture();
     void openWizard(int wType);
     void openNormConverter();
+    void openCaseList();
     HelpSystem *ensureHelpSystem();
 
     std::unique_ptr<Ui::HauptForm> ui;
     HelpSystem *m_help = nullptr;
     NormConverterForm *m_normConverter = nullptr;
+    QPointer<CaseListForm> m_caseList;
     bool m_watchingScreen = false;
 };

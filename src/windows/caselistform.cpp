@@ -1,0 +1,587 @@
+#include "caselistform.h"
+
+#include "caselistmodel.h"
+#include "caselistreport.h"
+#include "changeplotview.h"
+#include "formsupport.h"
+#include "statistikmodule.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using ClinicalSignificance::Kriterium;
+using ClinicalSignificance::Richtung;
+
+namespace {
+
+const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)");
+
+// Hands every keystroke in a cell to the model, so the row's results follow
+// the typing; the editor keeps its text and cursor while the row is redrawn.
+class LiveDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            auto *self = const_cast<LiveDelegate *>(this);
+            connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (edit && edit->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+bool readNumber(const QLineEdit *field, double *value)
+{
+    QString text = field->text();
+    if (!StatistikModule::IsNumber(text))
+        return false;
+    *value = StatistikModule::ParseNumber(text);
+    return true;
+}
+
+QString fieldName(const QLineEdit *field)
+{
+    QString name = field->accessibleName();
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+CaseListForm::CaseListForm(HelpCallback showHelp, QWidget *parent)
+    : QDialog(parent)
+    , m_showHelp(std::move(showHelp))
+{
+    setObjectName(QStringLiteral("CaseListForm"));
+    // A working window beside the analyses: no modality, resizable, with
+    // minimise and maximise boxes.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    m_model = new CaseListModel(this);
+    buildForm();
+
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_showHelp)
+            m_showHelp(helpTopic());
+    });
+
+    connect(m_model, &CaseListModel::resultsChanged, this, &CaseListForm::refresh);
+    connect(m_model, &CaseListModel::cellEdited, this, [this] { setModified(true); });
+    updateGrenze();
+    refresh();
+    updateTitle();
+    resize(1180, 680);
+}
+
+void CaseListForm::buildForm()
+{
+    auto button = [this](const QString &caption, const char *name, const QString &tip) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *newButton = button(QStringLiteral("&Neu"), "BtnNeu", QStringLiteral("Eine leere Fallliste beginnen"));
+    QPushButton *openButton = button(QStringLiteral("Ö&ffnen …"), "BtnOeffnen", QStringLiteral("Eine Falldatei (CSV) öffnen"));
+    QPushButton *saveButton = button(QStringLiteral("&Speichern"), "BtnSpeichern", QStringLiteral("Die Fallliste speichern"));
+    QPushButton *saveAsButton = button(QStringLiteral("Speichern &unter …"), "BtnSpeichernUnter",
+                                       QStringLiteral("Die Fallliste unter einem neuen Namen speichern"));
+    QPushButton *addButton = button(QStringLiteral("Zeile &hinzufügen"), "BtnZeileHinzufuegen",
+                                    QStringLiteral("Eine leere Zeile unter der markierten einfügen"));
+    QPushButton *removeButton = button(QStringLiteral("Zeile &entfernen"), "BtnZeileEntfernen",
+                                       QStringLiteral("Die markierten Zeilen entfernen"));
+    QPushButton *exportButton = button(QStringLiteral("Ergebnisse e&xportieren …"), "BtnExportieren",
+                                       QStringLiteral("Die Ergebnisse als CSV-Tabelle speichern, wie zentu-cli stapel sie schreibt"));
+    QPushButton *reportButton = button(QStringLiteral("&Bericht …"), "BtnBericht",
+                                       QStringLiteral("Tabelle, Diagramm und Methode als PDF, ODT oder HTML speichern"));
+    QPushButton *helpButton = button(QStringLiteral("Hilfe (F1)"), "BtnHelp", QStringLiteral("Hilfe (F1)"));
+    QPushButton *closeButton = button(QStringLiteral("S&chließen"), "BtnSchliessen", QString());
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {newButton, openButton, saveButton, saveAsButton, addButton, removeButton, exportButton,
+                           reportButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(helpButton);
+    buttons->addWidget(closeButton);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("TabelleFaelle"));
+    m_table->setAccessibleName(QStringLiteral("Fälle"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new LiveDelegate(m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->horizontalHeader()->setDefaultSectionSize(m_table->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    m_table->setWordWrap(false);
+    // Tab moves from cell to cell; Ctrl+Tab leaves the table.
+    m_table->setTabKeyNavigation(true);
+
+    // Clinical significance after Jacobson and Truax.
+    auto *panel = new QGroupBox(QStringLiteral("Klinische Signifikanz (RCI-Zeilen)"), this);
+    auto *form = new QFormLayout(panel);
+    auto addRow = [&](const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, panel);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    m_richtung = new QComboBox(panel);
+    m_richtung->setObjectName(QStringLiteral("ComboRichtung"));
+    m_richtung->addItem(QStringLiteral("hoch: hohe Werte sind günstig"));
+    m_richtung->addItem(QStringLiteral("niedrig: niedrige Werte sind günstig"));
+    addRow(QStringLiteral("&Richtung:"), m_richtung);
+
+    auto lineEdit = [&](const char *name) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000,000")));
+        return edit;
+    };
+    m_entered = new QRadioButton(QStringLiteral("&Grenzwert:"), panel);
+    m_entered->setObjectName(QStringLiteral("OptionGrenzwertEingeben"));
+    m_grenzwert = lineEdit("TBGrenzwert");
+    m_grenzwert->setAccessibleName(QStringLiteral("Grenzwert"));
+    form->addRow(m_entered, m_grenzwert);
+    m_fromNorms = new QRadioButton(QStringLiteral("aus Normen, &Kriterium:"), panel);
+    m_fromNorms->setObjectName(QStringLiteral("OptionGrenzwertAusNormen"));
+    m_kriterium = new QComboBox(panel);
+    m_kriterium->setObjectName(QStringLiteral("ComboKriterium"));
+    m_kriterium->setAccessibleName(QStringLiteral("Kriterium"));
+    m_kriterium->addItem(QStringLiteral("a: 2 SD vom klinischen Mittelwert"));
+    m_kriterium->addItem(QStringLiteral("b: 2 SD vom funktionalen Mittelwert"));
+    m_kriterium->addItem(QStringLiteral("c: zwischen beiden Mittelwerten"));
+    m_kriterium->setCurrentIndex(2);
+    form->addRow(m_fromNorms, m_kriterium);
+    m_entered->setChecked(true);
+    m_mKlinisch = lineEdit("TBMKlinisch");
+    addRow(QStringLiteral("M k&linisch:"), m_mKlinisch);
+    m_sdKlinisch = lineEdit("TBSDKlinisch");
+    addRow(QStringLiteral("SD kl&inisch:"), m_sdKlinisch);
+    m_mGesund = lineEdit("TBMFunktional");
+    addRow(QStringLiteral("M funktion&al:"), m_mGesund);
+    m_sdGesund = lineEdit("TBSDFunktional");
+    addRow(QStringLiteral("SD funkti&onal:"), m_sdGesund);
+    FormSupport::nameFieldsAfterLabels(panel);
+    m_grenzeInfo = new QLabel(panel);
+    m_grenzeInfo->setObjectName(QStringLiteral("LGrenzwert"));
+    m_grenzeInfo->setWordWrap(true);
+    m_grenzeInfo->setTextFormat(Qt::PlainText);
+    form->addRow(m_grenzeInfo);
+
+    m_plot = new ChangePlotView(this);
+    m_plot->setObjectName(QStringLiteral("Veraenderungsdiagramm"));
+    m_plot->setSelectionModel(m_table->selectionModel());
+
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(panel);
+    sideLayout->addWidget(m_plot, 1);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(m_table);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(buttons);
+    outer->addWidget(splitter, 1);
+    outer->addWidget(m_status);
+
+    setTabOrder(m_table, m_richtung);
+    setTabOrder(m_richtung, m_entered);
+    setTabOrder(m_entered, m_grenzwert);
+    setTabOrder(m_grenzwert, m_fromNorms);
+    setTabOrder(m_fromNorms, m_kriterium);
+    setTabOrder(m_kriterium, m_mKlinisch);
+    setTabOrder(m_mKlinisch, m_sdKlinisch);
+    setTabOrder(m_sdKlinisch, m_mGesund);
+    setTabOrder(m_mGesund, m_sdGesund);
+
+    connect(newButton, &QPushButton::clicked, this, &CaseListForm::newList);
+    connect(openButton, &QPushButton::clicked, this, &CaseListForm::open);
+    connect(saveButton, &QPushButton::clicked, this, &CaseListForm::save);
+    connect(saveAsButton, &QPushButton::clicked, this, &CaseListForm::saveAs);
+    connect(addButton, &QPushButton::clicked, this, &CaseListForm::addRow);
+    connect(removeButton, &QPushButton::clicked, this, &CaseListForm::removeSelectedRows);
+    connect(exportButton, &QPushButton::clicked, this, &CaseListForm::exportDialog);
+    connect(reportButton, &QPushButton::clicked, this, &CaseListForm::reportDialog);
+    connect(helpButton, &QPushButton::clicked, this, [this] {
+        if (m_showHelp)
+            m_showHelp(helpTopic());
+    });
+    connect(closeButton, &QPushButton::clicked, this, &CaseListForm::reject);
+
+    connect(m_richtung, &QComboBox::currentIndexChanged, this, &CaseListForm::updateGrenze);
+    connect(m_kriterium, &QComboBox::currentIndexChanged, this, &CaseListForm::updateGrenze);
+    connect(m_entered, &QRadioButton::toggled, this, &CaseListForm::updateGrenze);
+    for (QLineEdit *edit : {m_grenzwert, m_mKlinisch, m_sdKlinisch, m_mGesund, m_sdGesund})
+        connect(edit, &QLineEdit::textChanged, this, &CaseListForm::updateGrenze);
+}
+
+QString CaseListForm::grenzeMessage() const
+{
+    return m_grenzeMessages.join(QLatin1Char(' '));
+}
+
+void CaseListForm::updateGrenze()
+{
+    const Richtung richtung = m_richtung->currentIndex() == 0 ? Richtung::Hoch : Richtung::Niedrig;
+    const bool entered = m_entered->isChecked();
+    m_grenzwert->setEnabled(entered);
+    m_kriterium->setEnabled(!entered);
+    const auto kriterium = static_cast<Kriterium>(m_kriterium->currentIndex());
+    const bool needsKlinisch = !entered && kriterium != Kriterium::B;
+    const bool needsGesund = !entered && kriterium != Kriterium::A;
+    m_mKlinisch->setEnabled(needsKlinisch);
+    m_sdKlinisch->setEnabled(needsKlinisch);
+    m_mGesund->setEnabled(needsGesund);
+    m_sdGesund->setEnabled(needsGesund);
+
+    QStringList messages;
+    ClinicalSignificance::Grenze grenze;
+    grenze.richtung = richtung;
+    auto read = [&](QLineEdit *field, double *value, bool sd) {
+        if (field->text().trimmed().isEmpty()) {
+            messages << QStringLiteral("Bitte füllen Sie das Feld „%1“ aus.").arg(fieldName(field));
+            return;
+        }
+        if (!readNumber(field, value))
+            messages << QStringLiteral("Im Feld „%1“ steht keine Zahl.").arg(fieldName(field));
+        else if (sd && !(*value > 0))
+            messages << QStringLiteral("Die Standardabweichung im Feld „%1“ muss größer als 0 sein.").arg(fieldName(field));
+    };
+    const QString direction = richtung == Richtung::Hoch ? QStringLiteral("hohe Werte sind günstig")
+                                                         : QStringLiteral("niedrige Werte sind günstig");
+    QString info;
+    if (entered) {
+        double value = ClinicalSignificance::None;
+        if (!m_grenzwert->text().trimmed().isEmpty())
+            read(m_grenzwert, &value, false);
+        if (messages.isEmpty() && std::isfinite(value)) {
+            grenze.wert = value;
+            m_grenzeText = QStringLiteral("Grenzwert %1, eingegeben; %2.").arg(StatistikModule::FormatValue(value), direction);
+        } else if (messages.isEmpty()) {
+            info = QStringLiteral("Ohne Grenzwert bleiben RCI-Zeilen ohne Kategorie, außer sie nennen ihren eigenen "
+                                  "(Spalten grenzwert und richtung).");
+        }
+    } else {
+        ClinicalSignificance::Normen normen;
+        if (needsKlinisch) {
+            read(m_mKlinisch, &normen.mKlinisch, false);
+            read(m_sdKlinisch, &normen.sdKlinisch, true);
+        }
+        if (needsGesund) {
+            read(m_mGesund, &normen.mGesund, false);
+            read(m_sdGesund, &normen.sdGesund, true);
+        }
+        if (messages.isEmpty()) {
+            grenze.wert = ClinicalSignificance::cutOff(kriterium, richtung, normen);
+            QStringList samples;
+            if (needsKlinisch)
+                samples << QStringLiteral("klinische Normstichprobe M %1, SD %2")
+                               .arg(StatistikModule::FormatValue(normen.mKlinisch),
+                                    StatistikModule::FormatValue(normen.sdKlinisch));
+            if (needsGesund)
+                samples << QStringLiteral("funktionale Normstichprobe M %1, SD %2")
+                               .arg(StatistikModule::FormatValue(normen.mGesund),
+                                    StatistikModule::FormatValue(normen.sdGesund));
+            m_grenzeText = QStringLiteral("Grenzwert %1 nach Kriterium %2 (%3); %4.")
+                               .arg(StatistikModule::FormatValue(grenze.wert),
+                                    ClinicalSignificance::kriteriumName(kriterium), samples.join(QStringLiteral("; ")),
+                                    direction);
+            if (!std::isfinite(grenze.wert))
+                messages << QStringLiteral("Aus diesen Normen lässt sich kein Grenzwert berechnen.");
+        }
+    }
+    if (!grenze.valid())
+        m_grenzeText.clear();
+    m_grenze = grenze.valid() ? grenze : ClinicalSignificance::Grenze{ClinicalSignificance::None, richtung};
+    m_grenzeMessages = messages;
+    m_grenzeInfo->setText(!messages.isEmpty() ? messages.join(QLatin1Char('\n'))
+                          : grenze.valid()   ? m_grenzeText
+                                             : info);
+    m_model->setGrenze(m_grenze);
+}
+
+void CaseListForm::refresh()
+{
+    m_plot->setData(m_model->plotData());
+    const CaseList &list = m_model->list();
+    int ok = 0, refused = 0;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        const auto state = list.result(i).state;
+        ok += state == CaseList::RowResult::Ok;
+        refused += state == CaseList::RowResult::Refused;
+    }
+    m_status->setText(QStringLiteral("%1 Zeilen: %2 berechnet, %3 mit Meldung, %4 leer")
+                          .arg(list.rowCount())
+                          .arg(ok)
+                          .arg(refused)
+                          .arg(list.rowCount() - ok - refused));
+}
+
+void CaseListForm::setModified(bool modified)
+{
+    setWindowModified(modified);
+}
+
+void CaseListForm::updateTitle()
+{
+    const QString name = m_path.isEmpty() ? QStringLiteral("neue Liste") : QFileInfo(m_path).fileName();
+    setWindowTitle(QStringLiteral("Fallliste – %1[*]").arg(name));
+}
+
+void CaseListForm::newList()
+{
+    if (!maybeSave())
+        return;
+    CaseList list;
+    list.insertRows(0, 1);
+    m_model->setList(list);
+    m_path.clear();
+    setModified(false);
+    updateTitle();
+}
+
+void CaseListForm::open()
+{
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Fallliste öffnen"), m_path, CsvFilter);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool CaseListForm::openFile(const QString &path)
+{
+    QFile file(path);
+    QString error;
+    CaseList list;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else if (!list.read(&file, &error)) {
+        // error says why
+    } else {
+        m_model->setList(list);
+        m_path = path;
+        setModified(false);
+        updateTitle();
+        return true;
+    }
+    FormSupport::showMessage(this, QStringLiteral("Die Datei %1 lässt sich nicht als Fallliste öffnen.\n%2")
+                                       .arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+bool CaseListForm::save()
+{
+    return m_path.isEmpty() ? saveAs() : saveFile(m_path);
+}
+
+bool CaseListForm::saveAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Fallliste speichern"),
+                                                m_path.isEmpty() ? QStringLiteral("faelle.csv") : m_path, CsvFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    return saveFile(path);
+}
+
+bool CaseListForm::saveFile(const QString &path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && m_model->list().write(&file) && file.commit()) {
+        m_path = path;
+        setModified(false);
+        updateTitle();
+        return true;
+    }
+    FormSupport::showMessage(this, QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+void CaseListForm::exportDialog()
+{
+    QString suggestion = QStringLiteral("ergebnisse.csv");
+    if (!m_path.isEmpty())
+        suggestion = QFileInfo(m_path).dir().filePath(QFileInfo(m_path).completeBaseName() + QStringLiteral("-ergebnisse.csv"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Ergebnisse exportieren"), suggestion, CsvFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    exportResults(path);
+}
+
+bool CaseListForm::exportResults(const QString &path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && m_model->list().writeResults(&file) && file.commit())
+        return true;
+    FormSupport::showMessage(this, QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+void CaseListForm::reportDialog()
+{
+    const QString pdf = QStringLiteral("PDF (*.pdf)");
+    const QString odt = QStringLiteral("OpenDocument-Text (*.odt)");
+    const QString html = QStringLiteral("HTML (*.html)");
+    QString filter = pdf;
+    const QString base = m_path.isEmpty() ? QStringLiteral("fallliste")
+                                          : QFileInfo(m_path).dir().filePath(QFileInfo(m_path).completeBaseName());
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Bericht speichern"), base + QStringLiteral(".pdf"),
+                                                QStringList{pdf, odt, html}.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == odt ? QStringLiteral(".odt") : filter == html ? QStringLiteral(".html") : QStringLiteral(".pdf");
+    writeReport(path);
+}
+
+CaseListReport::Content CaseListForm::reportContent() const
+{
+    CaseListReport::Content content;
+    content.source = m_path.isEmpty() ? QString() : QFileInfo(m_path).fileName();
+    const CaseList &list = m_model->list();
+    // The file's columns that hold anything, then the results.
+    QList<int> columns;
+    for (int c = 0; c < list.columnCount(); ++c) {
+        for (int r = 0; r < list.rowCount(); ++r) {
+            if (!list.cell(r, c).trimmed().isEmpty()) {
+                columns << c;
+                break;
+            }
+        }
+    }
+    for (int c : columns)
+        content.header << list.header().at(c);
+    for (int c = 0; c < CaseListModel::ResultColumnCount; ++c)
+        content.header << m_model->headerData(m_model->resultColumn(CaseListModel::ResultColumn(c)), Qt::Horizontal).toString();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.result(r).state == CaseList::RowResult::Empty)
+            continue;
+        QStringList cells;
+        for (int c : columns)
+            cells << list.cell(r, c);
+        for (int c = 0; c < CaseListModel::ResultColumnCount; ++c)
+            cells << m_model->resultText(r, CaseListModel::ResultColumn(c));
+        content.rows << cells;
+        content.hasRci = content.hasRci || list.result(r).isRci();
+    }
+    content.plot = m_model->plotData();
+    content.grenzwertText = m_grenzeText;
+    return content;
+}
+
+bool CaseListForm::writeReport(const QString &path)
+{
+    QString error;
+    if (CaseListReport::write(path, reportContent(), QDateTime::currentDateTime(), &error))
+        return true;
+    FormSupport::showMessage(this, error);
+    return false;
+}
+
+void CaseListForm::addRow()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int row = current.isValid() ? current.row() + 1 : m_model->rowCount();
+    m_model->insertRows(row, 1);
+    setModified(true);
+    const QModelIndex first = m_model->index(row, 0);
+    m_table->setCurrentIndex(first);
+    m_table->scrollTo(first);
+    m_table->setFocus();
+}
+
+void CaseListForm::removeSelectedRows()
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && m_table->currentIndex().isValid())
+        rows << m_table->currentIndex().row();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows)
+        m_model->removeRows(row, 1);
+    setModified(true);
+}
+
+bool CaseListForm::maybeSave()
+{
+    if (!isModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, FormSupport::applicationTitle(),
+                    QStringLiteral("Die Fallliste wurde geändert. Möchten Sie die Änderungen speichern?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return save();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
+void CaseListForm::reject()
+{
+    if (!maybeSave())
+        return;
+    // Edits given up are gone with the window; the next opening starts anew.
+    setModified(false);
+    QDialog::reject();
+    deleteLater();
+}

@@ -167,7 +167,7 @@ else
     trap 'rm -f "$errors"' EXIT
 
     cases=(
-        'zentu-cli |kd1p kd2p ki norm rci stapel'
+        'zentu-cli |grenzwert kd1p kd2p ki norm rci stapel'
         'zentu-cli kd|kd1p kd2p'
         'zentu-cli ki --skala=|centil iq rohwert stanine sten sw t'
         'zentu-cli ki --skala=st|stanine sten'
@@ -183,7 +183,12 @@ else
         'zentu-cli kd1p --rel1 |'
         'zentu-cli kd1p --k|--korrelation='
         'zentu-cli kd2p --k|'
-        'zentu-cli rci --wert1 40 --|--bericht= --einseitig --format= --grafik= --niveau= --rel1= --sd= --skala= --wert1= --wert2= --zweiseitig'
+        'zentu-cli rci --wert1 40 --|--bericht= --einseitig --format= --grafik= --grenzwert= --niveau= --rel1= --richtung= --sd= --skala= --wert1= --wert2= --zweiseitig'
+        'zentu-cli kd2p --g|--grafik='
+        'zentu-cli rci --richtung=|hoch niedrig'
+        'zentu-cli grenzwert --|--format= --kriterium= --m-gesund= --m-klinisch= --richtung= --sd-gesund= --sd-klinisch='
+        'zentu-cli grenzwert --kriterium=|a b c'
+        'zentu-cli grenzwert --m-klinisch |'
         'zentu-cli stapel --format=|csv json'
         'zentu-cli ki --format=|json text'
         'zentu-cli stapel faelle.csv --|--ausgabe= --format='

@@ -1,6 +1,6 @@
 # Bash completion for zentu-cli: commands, options and the values of the
-# options that take a word (--methode, --niveau, --skala, --format), and file
-# names for stapel and --ausgabe. Numbers are left to the user.
+# options that take a word (--methode, --niveau, --skala, --format, --richtung,
+# --kriterium), and file names for stapel and --ausgabe. Numbers are left to the user.
 
 _zentu_cli()
 {
@@ -10,7 +10,7 @@ _zentu_cli()
     local command='' i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            ki | kd1p | kd2p | rci | norm | stapel)
+            ki | kd1p | kd2p | rci | norm | stapel | grenzwert)
                 command=${words[i]}
                 break
                 ;;
@@ -47,6 +47,14 @@ _zentu_cli()
             _filedir
             return
             ;;
+        --richtung)
+            COMPREPLY=($(compgen -W 'hoch niedrig' -- "$cur"))
+            return
+            ;;
+        --kriterium)
+            COMPREPLY=($(compgen -W 'a b c' -- "$cur"))
+            return
+            ;;
         --bericht)
             _filedir '@(pdf|odt|html|htm|txt)'
             return
@@ -55,7 +63,8 @@ _zentu_cli()
             _filedir '@(svg|png)'
             return
             ;;
-        --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation | --wert | --rel)
+        --wert1 | --wert2 | --rel1 | --rel2 | --mittelwert | --sd | --korrelation | --wert | --rel | --grenzwert | \
+            --m-klinisch | --sd-klinisch | --m-gesund | --sd-gesund)
             return
             ;;
     esac
@@ -67,14 +76,16 @@ _zentu_cli()
     case $command in
         ki) options="$common --methode= --mittelwert=" ;;
         kd1p) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation=" ;;
-        kd2p | rci) options="$common --wert2=" ;;
+        kd2p) options="$common --wert2=" ;;
+        rci) options="$common --wert2= --grenzwert= --richtung=" ;;
         norm) options='--skala= --wert= --mittelwert= --sd= --rel= --niveau= --einseitig --zweiseitig --format=' ;;
         stapel) options='--format= --ausgabe=' ;;
-        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --wert= --rel= --ausgabe= --help --version" ;;
+        grenzwert) options='--kriterium= --richtung= --m-klinisch= --sd-klinisch= --m-gesund= --sd-gesund= --format=' ;;
+        *) options="$common --methode= --wert2= --rel2= --mittelwert= --korrelation= --wert= --rel= --ausgabe= --grenzwert= --richtung= --kriterium= --m-klinisch= --sd-klinisch= --m-gesund= --sd-gesund= --help --version" ;;
     esac
 
     if [[ -z $command && $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci norm stapel' -- "$cur"))
+        COMPREPLY=($(compgen -W 'ki kd1p kd2p rci norm stapel grenzwert' -- "$cur"))
     elif [[ $command == stapel && $cur != -* ]]; then
         _filedir
     else

@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "caseinput.h"
+#include "clinicalsignificance.h"
 #include "kinds.h"
 #include "resultjson.h"
 
@@ -57,6 +58,10 @@ int runAnalysis(const Arguments &args, const Io &io)
             if (value != QLatin1String("text") && value != QLatin1String("json"))
                 return usageError(io, QStringLiteral("Unbekanntes Format: ") + value);
             json = value == QLatin1String("json");
+        } else if (name == QLatin1String("grenzwert") || name == QLatin1String("richtung")) {
+            // The category after Jacobson and Truax is a matter of change.
+            if (c.kind != RCI)
+                return usageError(io, QStringLiteral("Die Option --") + name + QStringLiteral(" gilt nur für rci."));
         } else if (CaseInput::fieldFromName(name, &field)) {
             c.values[field] = value;
         } else if (!OwnOptions.contains(name)) {
@@ -74,16 +79,44 @@ int runAnalysis(const Arguments &args, const Io &io)
     const QString badFile = checkOutputFiles(report, chart);
     if (!badFile.isEmpty())
         return usageError(io, badFile);
+    std::optional<ClinicalSignificance::Grenze> grenze;
+    if (args.isSet(QStringLiteral("grenzwert")) || args.isSet(QStringLiteral("richtung"))) {
+        if (!args.isSet(QStringLiteral("grenzwert")) || !args.isSet(QStringLiteral("richtung")))
+            return usageError(io, QStringLiteral("--grenzwert und --richtung nur zusammen angeben."));
+        grenze.emplace();
+        const QString direction = args.value(QStringLiteral("richtung"));
+        if (!ClinicalSignificance::richtungFromName(direction, &grenze->richtung))
+            return usageError(io, QStringLiteral("Unbekannte Richtung: ") + direction);
+        QString number = args.value(QStringLiteral("grenzwert"));
+        if (!StatistikModule::IsNumber(number)) {
+            print(io.err, QStringLiteral("Bitte geben Sie bei --grenzwert eine Zahl ein.\n"));
+            return 1;
+        }
+        grenze->wert = StatistikModule::ParseNumber(number);
+    }
 
     const Computed computed = compute(in);
     if (!computed.ok())
         print(io.err, computed.messages.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (json) {
-        print(io.out, QString::fromUtf8(QJsonDocument(ResultJson::toJson(in, computed)).toJson(QJsonDocument::Compact))
-                          + QLatin1Char('\n'));
+        const QJsonObject o = grenze ? ResultJson::toJson(in, computed, *grenze) : ResultJson::toJson(in, computed);
+        print(io.out, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     } else if (computed.ok()) {
         QString out = title(in.WType) + QLatin1Char('\n') + renderBlock(in, computed.figures, 1);
         out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (grenze) {
+            // After the block, which stays as the program prints it.
+            const ClinicalSignificance::Result r = ClinicalSignificance::classifyRun(in, computed.figures, *grenze);
+            out += QStringLiteral("Kategorie nach Jacobson und Truax (Grenzwert %1; %2): %3\n")
+                       .arg(StatistikModule::FormatValue(grenze->wert),
+                            grenze->richtung == ClinicalSignificance::Richtung::Hoch
+                                ? QStringLiteral("hohe Werte günstig")
+                                : QStringLiteral("niedrige Werte günstig"),
+                            r.ok() ? ClinicalSignificance::kategorieName(r.kategorie)
+                                       + (r.bereitsFunktional ? QStringLiteral(", bereits vor der Veränderung funktional")
+                                                              : QString())
+                                   : QStringLiteral("nicht beurteilbar"));
+        }
         print(io.out, out);
     }
     if (!computed.ok())

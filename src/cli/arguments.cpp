@@ -10,6 +10,8 @@ const QStringList ValueOptions = {
     QStringLiteral("methode"), QStringLiteral("niveau"), QStringLiteral("skala"),
     QStringLiteral("wert"),    QStringLiteral("rel"),    QStringLiteral("format"),
     QStringLiteral("ausgabe"), QStringLiteral("bericht"), QStringLiteral("grafik"),
+    QStringLiteral("grenzwert"), QStringLiteral("richtung"), QStringLiteral("kriterium"),
+    QStringLiteral("m-klinisch"), QStringLiteral("sd-klinisch"), QStringLiteral("m-gesund"), QStringLiteral("sd-gesund"),
 };
 
 const QStringList Flags = {QStringLiteral("einseitig"), QStringLiteral("zweiseitig")};

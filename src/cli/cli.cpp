@@ -15,9 +15,12 @@ const char *const Usage =
     "            [--niveau=99|95|90|80] [--skala=rohwert|stanine|t|sw|iq|centil|sten]\n"
     "            [--wert1=T] [--wert2=T] [--rel1=T] [--rel2=T] [--mittelwert=T] [--sd=T] [--korrelation=T]\n"
     "            [--format=text|json] [--bericht=DATEI] [--grafik=DATEI]\n"
+    "            [--grenzwert=T --richtung=hoch|niedrig]\n"
     "  zentu-cli norm --skala=iq|t|sw|z|stanine|sten|centil|pr|rohwert --wert=T [--mittelwert=T --sd=T]\n"
     "            [--rel=T [--niveau=99|95|90|80] [--einseitig|--zweiseitig]] [--format=text|json]\n"
     "  zentu-cli stapel DATEI|- [--format=csv|json] [--ausgabe=DATEI]\n"
+    "  zentu-cli grenzwert --kriterium=a|b|c --richtung=hoch|niedrig [--m-klinisch=T --sd-klinisch=T]\n"
+    "            [--m-gesund=T --sd-gesund=T] [--format=text|json]\n"
     "  zentu-cli --help | --version\n";
 
 const char *const Help =
@@ -46,6 +49,18 @@ const char *const Help =
     "Tabulator, UTF-8 mit oder ohne BOM. --format=csv (Voreinstellung) schreibt eine\n"
     "Tabelle im Trennzeichen der Datei, bei ; mit Dezimalkomma; --format=json eine\n"
     "Liste der JSON-Objekte mit zeile und spalten. --ausgabe schreibt in eine Datei.\n"
+    "Die Spalten grenzwert und richtung geben RCI-Zeilen einen Grenzwert; dann\n"
+    "kommen kategorie und bereits_funktional dazu.\n"
+    "\n"
+    "Klinische Signifikanz nach Jacobson und Truax: rci mit --grenzwert und\n"
+    "--richtung (hoch: hohe Werte sind günstig, niedrig: niedrige) ordnet die\n"
+    "Veränderung ein: verschlechtert, unverändert, verbessert oder genesen (reliabel\n"
+    "verbessert und jenseits des Grenzwerts), dazu bereits_funktional, wenn schon\n"
+    "der erste Wert jenseits des Grenzwerts liegt. grenzwert berechnet den Grenzwert\n"
+    "aus Normstichproben: a (2 SD vom Mittelwert der klinischen Stichprobe, braucht\n"
+    "--m-klinisch und --sd-klinisch), b (2 SD vom Mittelwert der funktionalen,\n"
+    "braucht --m-gesund und --sd-gesund) oder c (zwischen beiden Mittelwerten,\n"
+    "braucht alle vier).\n"
     "\n"
     "norm rechnet einen Normwert in die anderen Skalen und den Prozentrang um: z\n"
     "(0/1), iq, t, sw, stanine, sten, centil (C-Wert) und pr (Prozentrang, größer\n"
@@ -61,6 +76,7 @@ const char *const Help =
     "  zentu-cli rci --skala=t --wert1=40 --wert2=55 --rel1=0.9 --einseitig\n"
     "  zentu-cli norm --skala=t --wert=52,5 --rel=0.9\n"
     "  zentu-cli stapel faelle.csv --ausgabe=ergebnisse.csv\n"
+    "  zentu-cli grenzwert --kriterium=c --richtung=niedrig --m-klinisch=30 --sd-klinisch=10 --m-gesund=8 --sd-gesund=4\n"
     "\n"
     "Rückgabewert: 0 Ergebnis ausgegeben, 1 Eingabe fehlerhaft (Meldungen auf der\n"
     "Fehlerausgabe; bei stapel: mindestens eine Zeile abgelehnt; Bericht oder Grafik\n"
@@ -117,6 +133,8 @@ int run(const QStringList &arguments, const Io &io)
         return runNorm(args, io);
     if (!args.positional().isEmpty() && args.positional().first() == QLatin1String("stapel"))
         return runBatch(args, io);
+    if (!args.positional().isEmpty() && args.positional().first() == QLatin1String("grenzwert"))
+        return runCutOff(args, io);
     return runAnalysis(args, io);
 }
 

@@ -35,5 +35,7 @@ int runAnalysis(const Arguments &args, const Io &io);
 int runNorm(const Arguments &args, const Io &io);
 // stapel.
 int runBatch(const Arguments &args, const Io &io);
+// grenzwert.
+int runCutOff(const Arguments &args, const Io &io);
 
 } // namespace Cli

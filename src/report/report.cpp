@@ -390,8 +390,13 @@ bool write(const QString &path, const Runs &runs, const QDateTime &created, QStr
         return true;
     }
     if (suffix == QLatin1String("odt")) {
+        // Opened here: Qt's ODF writer leaks its zip writer when it finds the
+        // device closed, and says less about why.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("Die Datei %1 lässt sich nicht schreiben: %2").arg(path, file.errorString()));
         const auto doc = document(runs, created);
-        QTextDocumentWriter writer(path, "ODF");
+        QTextDocumentWriter writer(&file, "ODF");
         if (!writer.write(doc.get()))
             return fail(QStringLiteral("Die Datei %1 lässt sich nicht schreiben.").arg(path));
         return true;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -206,8 +207,31 @@ void ChangePlot::paint(QPainter *p, const QSizeF &size, const QSet<int> &selecte
         p->drawLine(QPointF(l.plot.left(), l.y(m_data.grenzwert)), QPointF(l.plot.right(), l.y(m_data.grenzwert)));
     }
     // The persons, one category at a time; the categories of most interest last, on top.
+    // On screen and in images each marker is stamped from one drawing of it,
+    // which keeps ten thousand persons well within a frame; PDF and print
+    // get every marker as a shape.
+    const bool raster = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
+    const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1;
     for (Kategorie k : {Kategorie::Ungueltig, Kategorie::Unveraendert, Kategorie::Verschlechtert,
                         Kategorie::Verbessert, Kategorie::Genesen}) {
+        if (raster) {
+            const double half = Marker + 2;
+            QImage stamp(QSize(int(std::ceil(2 * half * ratio)), int(std::ceil(2 * half * ratio))),
+                         QImage::Format_ARGB32_Premultiplied);
+            stamp.setDevicePixelRatio(ratio);
+            stamp.fill(Qt::transparent);
+            {
+                QPainter sp(&stamp);
+                sp.setRenderHint(QPainter::Antialiasing, true);
+                markerStyle(&sp, k);
+                drawMarker(&sp, k, QPointF(half, half));
+            }
+            for (const Point &pt : m_data.points) {
+                if (pt.kategorie == k)
+                    p->drawImage(l.map(pt.pre, pt.post) - QPointF(half, half), stamp);
+            }
+            continue;
+        }
         markerStyle(p, k);
         for (const Point &pt : m_data.points) {
             if (pt.kategorie == k)

@@ -72,8 +72,8 @@ add_custom_target(zentu_packagedocs ALL DEPENDS ${package_docs})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${docdir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zentu)
-# A case file for zentu-cli stapel, which the help page on batch runs names.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/faelle.csv
+# Case files for zentu-cli stapel and the case list, which the help pages name.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/faelle.csv ${PROJECT_SOURCE_DIR}/docs/examples/veraenderung.csv
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zentu/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/data/completion/zentu-cli.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zentu-cli)

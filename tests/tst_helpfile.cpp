@@ -394,6 +394,8 @@ void TestHelpFile::indexOffersTheCommonTerms_data()
     QTest::newRow("Stapelverarbeitung") << QStringLiteral("Stapelverarbeitung") << "Stapelverarbeitung.htm";
     QTest::newRow("CSV-Datei") << QStringLiteral("CSV-Datei") << "Stapelverarbeitung.htm";
     QTest::newRow("JSON") << QStringLiteral("JSON") << "Stapelverarbeitung.htm";
+    QTest::newRow("Fallliste") << QStringLiteral("Fallliste") << "Fallliste.htm";
+    QTest::newRow("Jacobson und Truax") << QStringLiteral("Jacobson und Truax") << "Fallliste.htm";
 }
 
 void TestHelpFile::indexOffersTheCommonTerms()

@@ -4,7 +4,8 @@
 # wizard page: the main window, the help window and its search, all pages of all four
 # analyses, each analysis with the worked example of the help and its result
 # and chart, two result blocks and the pages of their report as PDF, and the
-# Stanine balloon.
+# Stanine balloon, and the case list with its plot and the first page of its
+# report.
 #
 #   scripts/screenshots.sh BUILD_DIR [SCALE]
 #
@@ -252,3 +253,50 @@ import -frame -window "$(xdotool search --onlyvisible --name '^Normwerte umrechn
 echo "saved ${OUT#"$ZENTU_ROOT"/}/normwerte.png"
 key Escape
 wait_gone "Normwerte umrechnen"
+
+# The case list (Alt+F in the main window) with the RCI example: lower scores
+# are better, cut-off c from clinical M 30, SD 10 and functional M 8, SD 4.
+key alt+f
+wait_window "Fallliste .*"
+key alt+f
+wait_window "Fallliste öffnen"
+key ctrl+a
+type_text "$ZENTU_ROOT/docs/examples/veraenderung.csv"
+key Return
+wait_gone "Fallliste öffnen"
+key alt+r
+key Down
+key alt+k
+key alt+l
+type_text "30"
+key alt+i
+type_text "10"
+key alt+a
+type_text "8"
+key alt+o
+type_text "4"
+sleep 0.5
+caselist=$(xdotool search --onlyvisible --name '^Fallliste .*veraenderung' | head -n 1)
+import -frame -window "$caselist" "$OUT/fallliste.png"
+echo "saved ${OUT#"$ZENTU_ROOT"/}/fallliste.png"
+# The plot alone: the window without its frame, cut to the lower right where
+# the plot sits under the cut-off fields.
+import -window "$caselist" png:- | convert - -gravity SouthEast -crop 43%x53%+8+28 +repage "$OUT/fallliste-diagramm.png"
+echo "saved ${OUT#"$ZENTU_ROOT"/}/fallliste-diagramm.png"
+if command -v pdftoppm >/dev/null; then
+    report_dir=$(mktemp -d)
+    key alt+b
+    wait_window "Bericht speichern"
+    key ctrl+a
+    type_text "$report_dir/fallliste.pdf"
+    key Return
+    wait_gone "Bericht speichern"
+    for i in $(seq 50); do [ -s "$report_dir/fallliste.pdf" ] && break; sleep 0.1; done
+    sleep 0.5
+    pdftoppm -r "$(awk -v s="$SCALE" 'BEGIN { printf "%d", 60 * s }')" -f 1 -l 1 -singlefile -png \
+        "$report_dir/fallliste.pdf" "$OUT/fallliste-bericht"
+    echo "saved ${OUT#"$ZENTU_ROOT"/}/fallliste-bericht.png"
+    rm -rf "$report_dir"
+fi
+key Escape
+wait_gone "Fallliste .*"

@@ -154,6 +154,9 @@ void CaseListForm::buildForm()
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->horizontalHeader()->setDefaultSectionSize(m_table->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     m_table->setWordWrap(false);
+    // Columns fitted to the first rows of a list, so that a long list opens
+    // as fast as a short one.
+    m_table->horizontalHeader()->setResizeContentsPrecision(100);
     // Tab moves from cell to cell; Ctrl+Tab leaves the table.
     m_table->setTabKeyNavigation(true);
 
@@ -223,6 +226,7 @@ void CaseListForm::buildForm()
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({660, 500});
     splitter->setChildrenCollapsible(false);
 
     m_status = new QLabel(this);
@@ -367,6 +371,14 @@ void CaseListForm::refresh()
                           .arg(list.rowCount() - ok - refused));
 }
 
+void CaseListForm::fitColumns()
+{
+    m_table->resizeColumnsToContents();
+    const int widest = m_table->fontMetrics().horizontalAdvance(QStringLiteral("Differenz 25,00, kritisch 16,10 (nicht"));
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_table->setColumnWidth(c, std::min(m_table->columnWidth(c), widest));
+}
+
 void CaseListForm::setModified(bool modified)
 {
     setWindowModified(modified);
@@ -385,6 +397,7 @@ void CaseListForm::newList()
     CaseList list;
     list.insertRows(0, 1);
     m_model->setList(list);
+    fitColumns();
     m_path.clear();
     setModified(false);
     updateTitle();
@@ -410,6 +423,7 @@ bool CaseListForm::openFile(const QString &path)
         // error says why
     } else {
         m_model->setList(list);
+        fitColumns();
         m_path = path;
         setModified(false);
         updateTitle();

@@ -82,6 +82,7 @@ private:
     void removeSelectedRows();
     void updateGrenze();
     void refresh();
+    void fitColumns();
     void setModified(bool modified);
     void updateTitle();
 

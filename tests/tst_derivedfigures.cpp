@@ -27,9 +27,9 @@ namespace {
 const double Null = std::numeric_limits<double>::quiet_NaN();
 
 // "kd1p methode=ms wert1=110 ..." as a case, built as the command line builds it.
-Input inputOf(const QString &spec)
+Input inputOf(const QString &call)
 {
-    const QStringList words = spec.split(QLatin1Char(' '));
+    const QStringList words = call.split(QLatin1Char(' '));
     CaseInput::Case c;
     Kinds::fromCliName(words.first(), &c.kind);
     for (const QString &word : words.mid(1)) {
@@ -64,7 +64,7 @@ class tst_DerivedFigures : public QObject
 private slots:
     void figures_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("key");
         QTest::addColumn<double>("expected"); // NaN: null
 
@@ -136,11 +136,11 @@ private slots:
 
     void figures()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, call);
         QFETCH(QString, key);
         QFETCH(double, expected);
 
-        const Input in = inputOf(spec);
+        const Input in = inputOf(call);
         const Computed computed = compute(in);
         QVERIFY2(computed.ok(), qPrintable(computed.messages.join(' ')));
         const QJsonObject werte = ResultJson::toJson(in, computed).value("werte").toObject();
@@ -160,7 +160,7 @@ private slots:
     // sign, and is null where the critical difference is not computable.
     void verdicts_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("expected");
         QTest::newRow("kd2p significant") << "kd2p skala=t wert1=55 wert2=40 rel1=0.9" << "signifikant" << QJsonValue(true);
@@ -184,10 +184,10 @@ private slots:
 
     void verdicts()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, call);
         QFETCH(QString, key);
         QFETCH(QJsonValue, expected);
-        const Input in = inputOf(spec);
+        const Input in = inputOf(call);
         const QJsonObject werte = ResultJson::toJson(in, compute(in)).value("werte").toObject();
         QVERIFY2(werte.contains(key), qPrintable(key));
         QCOMPARE(werte.value(key), expected);
@@ -196,11 +196,11 @@ private slots:
     // Every key a run gives is one the table of mixed runs has a column for.
     void keysKnown()
     {
-        for (const char *spec : {"ki wert1=100 rel1=0.9", "ki methode=regression wert1=100 rel1=0.9",
+        for (const char *call : {"ki wert1=100 rel1=0.9", "ki methode=regression wert1=100 rel1=0.9",
                                  "kd1p wert1=1 wert2=2 rel1=0.9 rel2=0.8",
                                  "kd1p methode=ms wert1=1 wert2=2 rel1=0.9 rel2=0.8 korrelation=0.2",
                                  "kd2p wert1=1 wert2=2 rel1=0.9", "rci wert1=1 wert2=2 rel1=0.9"}) {
-            const Input in = inputOf(QString::fromLatin1(spec));
+            const Input in = inputOf(QString::fromLatin1(call));
             for (const ResultJson::Entry &e : ResultJson::werte(in, compute(in).figures))
                 QVERIFY2(ResultJson::allKeys().contains(QLatin1String(e.key)), e.key);
         }

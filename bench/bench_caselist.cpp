@@ -59,18 +59,24 @@ void BM_OpenList(benchmark::State &state)
 }
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond);
 
-// A keystroke in a cell: the row run again through the model, as the
-// table's editor hands it over (without the plot).
-void BM_EditCell(benchmark::State &state)
+// The generated list in a model with its cut-off, as the window holds it.
+void loadList(CaseListModel *model)
 {
     QByteArray data = caseFile();
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     CaseList list;
     list.read(&buffer);
+    model->setList(list);
+    model->setGrenze(cutOff());
+}
+
+// A keystroke in a cell: the row run again through the model, as the
+// table's editor hands it over (without the plot).
+void BM_EditCell(benchmark::State &state)
+{
     CaseListModel model;
-    model.setList(list);
-    model.setGrenze(cutOff());
+    loadList(&model);
     const QModelIndex cell = model.index(Persons / 2, 4);
     int i = 0;
     for (auto _ : state)
@@ -82,14 +88,8 @@ BENCHMARK(BM_EditCell)->Unit(benchmark::kMicrosecond);
 // follows every edit.
 void BM_PlotData(benchmark::State &state)
 {
-    QByteArray data = caseFile();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    CaseList list;
-    list.read(&buffer);
     CaseListModel model;
-    model.setList(list);
-    model.setGrenze(cutOff());
+    loadList(&model);
     for (auto _ : state)
         benchmark::DoNotOptimize(model.plotData());
 }
@@ -98,14 +98,8 @@ BENCHMARK(BM_PlotData)->Unit(benchmark::kMicrosecond);
 // Painting the plot of all persons at the window's size, as on screen.
 void BM_PaintPlot(benchmark::State &state)
 {
-    QByteArray data = caseFile();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    CaseList list;
-    list.read(&buffer);
     CaseListModel model;
-    model.setList(list);
-    model.setGrenze(cutOff());
+    loadList(&model);
     const ChangePlot plot(model.plotData());
     const QSizeF size(520, 400);
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);

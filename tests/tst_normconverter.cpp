@@ -80,7 +80,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         m_helpCalls.clear();
-        m_form = std::make_unique<NormConverterForm>([this](const QString &t) { m_helpCalls << t; });
+        m_form = std::make_unique<NormConverterForm>(
+            HelpLink{[this](const QString &t) { m_helpCalls << t; }, {}});
         QVERIFY(GuiTest::showActive(m_form.get()));
     }
 

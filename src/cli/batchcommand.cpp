@@ -62,15 +62,6 @@ private:
     bool m_restore = false;
 };
 
-bool allEmpty(const QStringList &cells)
-{
-    for (const QString &cell : cells) {
-        if (!cell.trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int runBatch(const Arguments &args, const Io &io)
@@ -142,7 +133,7 @@ int runBatch(const Arguments &args, const Io &io)
     QByteArray pending; // JSON rows, written in chunks
     bool writeFailed = false;
     while (reader.readRecord(&cells)) {
-        if (allEmpty(cells))
+        if (Csv::isBlankRecord(cells))
             continue;
         CaseFile::CaseRow row = columns.read(cells);
         if (reader.unterminatedQuote()) {

@@ -7,19 +7,6 @@
 using namespace Calculation;
 using ClinicalSignificance::Kategorie;
 
-namespace {
-
-bool allEmpty(const QStringList &cells)
-{
-    for (const QString &cell : cells) {
-        if (!cell.trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int CaseList::Counts::count(Kategorie k) const
 {
     switch (k) {
@@ -62,7 +49,7 @@ bool CaseList::read(QIODevice *device, QString *error)
     QList<Row> rows;
     QStringList cells;
     while (reader.readRecord(&cells)) {
-        if (allEmpty(cells))
+        if (Csv::isBlankRecord(cells))
             continue;
         Row row;
         row.cells = cells;
@@ -195,7 +182,7 @@ void CaseList::run(Row &row) const
 {
     RowResult &r = row.result;
     r = RowResult{};
-    if (allEmpty(row.cells))
+    if (Csv::isBlankRecord(row.cells))
         return;
     const CaseFile::CaseRow caseRow = m_columns.read(row.cells);
     r.input = caseRow.input;

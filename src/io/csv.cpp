@@ -4,6 +4,15 @@
 
 namespace Csv {
 
+bool isBlankRecord(const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        if (!cell.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;

@@ -11,6 +11,9 @@ class QIODevice;
 // one buffer of the source and the record being read, however long the file.
 namespace Csv {
 
+// A record whose cells are all empty or blank: a spreadsheet's empty line.
+bool isBlankRecord(const QStringList &cells);
+
 class Reader
 {
 public:

@@ -69,15 +69,6 @@ QString scaleName(ScoreKind kind)
     return QStringLiteral("Rohwert");
 }
 
-QString axisNumber(double v)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (std::fabs(v - std::round(v)) < 1e-9)
-        return locale.toString(std::round(v), 'f', 0);
-    return locale.toString(v, 'g', 4);
-}
-
 // 1, 2 or 5 times a power of ten, near `rough`.
 double niceStep(double rough)
 {
@@ -140,6 +131,15 @@ const Chart::Row *Chart::Layout::row(Row::Kind kind, int nth) const
             return &r;
     }
     return nullptr;
+}
+
+QString Chart::axisNumber(double v)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (std::fabs(v - std::round(v)) < 1e-9)
+        return locale.toString(std::round(v), 'f', 0);
+    return locale.toString(v, 'g', 4);
 }
 
 Chart::Chart(const Input &input, const Figures &figures)

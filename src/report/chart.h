@@ -28,6 +28,10 @@ public:
 
     Chart(const Calculation::Input &input, const Calculation::Figures &figures);
 
+    // A number on a scale axis: whole numbers without decimals, else four
+    // significant digits, with the user's decimal mark.
+    static QString axisNumber(double value);
+
     // One horizontal row under the curve, named in the
     // left column. A row holds a marker at `value`, a bar from `from` to
     // `to`, or both (a score with its measurement-error interval); what it

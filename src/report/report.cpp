@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "chart.h"
+#include "derivedfigures.h"
 #include "kinds.h"
 #include "normaldist.h"
 #include "normconvert.h"
@@ -147,11 +148,7 @@ QList<ScoreRow> scoreRows(const Run &run)
         score(persons ? QStringLiteral("Wert Person 2") : QStringLiteral("Wert 2"), trimmedText(in, Beobachteterwert2), f.observed2);
         plain(QStringLiteral("beobachtete Differenz"), cd->observedDiff);
         plain(QStringLiteral("kritische Differenz"), cd->critDiff);
-        // The critical difference is z times the standard error of the
-        // difference, so the difference over that error is the test statistic.
-        const double se = cd->critDiff / f.z;
-        test(QStringLiteral("Prüfgröße z (Differenz / Standardfehler)"),
-             se != 0 && std::isfinite(se) ? cd->observedDiff / se : NaN);
+        test(QStringLiteral("Prüfgröße z (Differenz / Standardfehler)"), derive(in, f).statistic);
     } else if (const auto *ms = f.as<CombinedFigures>()) {
         score(QStringLiteral("tau-normierter Wert Test 1"), formatFigure(ms->tau1), ms->tau1);
         score(QStringLiteral("tau-normierter Wert Test 2"), formatFigure(ms->tau2), ms->tau2);

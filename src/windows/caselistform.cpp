@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -82,9 +81,9 @@ QString fieldName(const QLineEdit *field)
 
 } // namespace
 
-CaseListForm::CaseListForm(HelpCallback showHelp, QWidget *parent)
+CaseListForm::CaseListForm(const HelpLink &help, QWidget *parent)
     : QDialog(parent)
-    , m_showHelp(std::move(showHelp))
+    , m_help(help)
 {
     setObjectName(QStringLiteral("CaseListForm"));
     // A working window beside the analyses: no modality, resizable, with
@@ -95,12 +94,7 @@ CaseListForm::CaseListForm(HelpCallback showHelp, QWidget *parent)
     m_model = new CaseListModel(this);
     buildForm();
 
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        if (m_showHelp)
-            m_showHelp(helpTopic());
-    });
+    FormSupport::onHelpKey(this, [this] { m_help.topic(helpTopic()); });
 
     connect(m_model, &CaseListModel::resultsChanged, this, &CaseListForm::refresh);
     connect(m_model, &CaseListModel::cellEdited, this, [this] { setModified(true); });
@@ -256,10 +250,7 @@ void CaseListForm::buildForm()
     connect(removeButton, &QPushButton::clicked, this, &CaseListForm::removeSelectedRows);
     connect(exportButton, &QPushButton::clicked, this, &CaseListForm::exportDialog);
     connect(reportButton, &QPushButton::clicked, this, &CaseListForm::reportDialog);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (m_showHelp)
-            m_showHelp(helpTopic());
-    });
+    connect(helpButton, &QPushButton::clicked, this, [this] { m_help.topic(helpTopic()); });
     connect(closeButton, &QPushButton::clicked, this, &CaseListForm::reject);
 
     connect(m_richtung, &QComboBox::currentIndexChanged, this, &CaseListForm::updateGrenze);

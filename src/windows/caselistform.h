@@ -1,11 +1,12 @@
 #pragma once
 
+#include "helplink.h"
+
 #include "clinicalsignificance.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 
 class CaseListModel;
 class ChangePlotView;
@@ -29,15 +30,13 @@ struct Content;
 // the table. Results go out as the batch's CSV table or as a report.
 //
 // The window knows nothing of the main window: help goes through the
-// callback it is given.
+// help link it is given.
 class CaseListForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    using HelpCallback = std::function<void(const QString &topic)>;
-
-    explicit CaseListForm(HelpCallback showHelp, QWidget *parent = nullptr);
+    explicit CaseListForm(const HelpLink &help, QWidget *parent = nullptr);
 
     static QString helpTopic() { return QStringLiteral("Fallliste.htm"); }
 
@@ -86,7 +85,7 @@ private:
     void setModified(bool modified);
     void updateTitle();
 
-    HelpCallback m_showHelp;
+    HelpLink m_help;
     CaseListModel *m_model = nullptr;
     QTableView *m_table = nullptr;
     ChangePlotView *m_plot = nullptr;

@@ -177,16 +177,10 @@ HelpLink HauptForm::helpLink()
 void HauptForm::openNormConverter()
 {
     // One converter that keeps its entries while the program runs; opening
-    // it again brings it to the front. It reaches help through the callback
+    // it again brings it to the front. It reaches help through the help link
     // alone.
     if (!m_normConverter) {
-        QPointer<HauptForm> self(this);
-        m_normConverter = new NormConverterForm(
-            [self](const QString &topic) {
-                if (self)
-                    self->ShowHelp(topic);
-            },
-            this);
+        m_normConverter = new NormConverterForm(helpLink(), this);
         // Beside the main window where the screen has room, so that both
         // stay in view.
         m_normConverter->adjustSize();
@@ -211,13 +205,7 @@ void HauptForm::openCaseList()
     // One case list at a time; closing it ends it (after asking about unsaved
     // edits), so the next opening starts with an empty list.
     if (!m_caseList) {
-        QPointer<HauptForm> self(this);
-        m_caseList = new CaseListForm(
-            [self](const QString &topic) {
-                if (self)
-                    self->ShowHelp(topic);
-            },
-            this);
+        m_caseList = new CaseListForm(helpLink(), this);
         m_caseList->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_caseList->show();

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,9 +48,9 @@ QString noNumber(const QString &field)
 
 } // namespace
 
-NormConverterForm::NormConverterForm(HelpCallback showHelp, QWidget *parent)
+NormConverterForm::NormConverterForm(const HelpLink &help, QWidget *parent)
     : QDialog(parent)
-    , m_showHelp(std::move(showHelp))
+    , m_helpLink(help)
 {
     setWindowTitle(QStringLiteral("Normwerte umrechnen"));
     // A tool beside the analyses: no modality, a close box, no help button
@@ -60,12 +59,7 @@ NormConverterForm::NormConverterForm(HelpCallback showHelp, QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildForm();
 
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        if (m_showHelp)
-            m_showHelp(helpTopic());
-    });
+    FormSupport::onHelpKey(this, [this] { m_helpLink.topic(helpTopic()); });
 
     scaleChanged();
     m_value->setFocus();
@@ -224,10 +218,7 @@ void NormConverterForm::buildForm()
     connect(m_level, &QComboBox::currentIndexChanged, this, &NormConverterForm::recompute);
     connect(m_twoSided, &QRadioButton::toggled, this, &NormConverterForm::recompute);
     connect(m_copy, &QPushButton::clicked, this, &NormConverterForm::copyTable);
-    connect(m_help, &QPushButton::clicked, this, [this] {
-        if (m_showHelp)
-            m_showHelp(helpTopic());
-    });
+    connect(m_help, &QPushButton::clicked, this, [this] { m_helpLink.topic(helpTopic()); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "helplink.h"
+
 #include "normconvert.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 
 class NormCurveWidget;
 class QComboBox;
@@ -21,15 +22,13 @@ class QTableWidget;
 // window itself, never in a message box.
 //
 // The window knows nothing of the main window: help goes through the
-// callback it is given, with the name of its topic.
+// help link it is given, with the name of its topic.
 class NormConverterForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    using HelpCallback = std::function<void(const QString &topic)>;
-
-    explicit NormConverterForm(HelpCallback showHelp, QWidget *parent = nullptr);
+    explicit NormConverterForm(const HelpLink &help, QWidget *parent = nullptr);
 
     // The topic that "Hilfe" and F1 open.
     static QString helpTopic() { return QStringLiteral("Normwerte.htm"); }
@@ -56,7 +55,7 @@ private:
     void showResult();
     void copyTable();
 
-    HelpCallback m_showHelp;
+    HelpLink m_helpLink;
     NormConvert::Input m_input;
     NormConvert::Result m_result;
     QStringList m_messages;

@@ -1,5 +1,7 @@
 #include "normcurvewidget.h"
 
+#include "chart.h"
+
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,16 +18,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 double density(double z)
 {
     return std::exp(-z * z / 2);
-}
-
-QString axisNumber(double v)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Whole numbers on the common scales; a raw scale may need decimals.
-    if (std::fabs(v - std::round(v)) < 1e-9)
-        return locale.toString(std::round(v), 'f', 0);
-    return locale.toString(v, 'g', 4);
 }
 
 } // namespace
@@ -165,7 +157,7 @@ void NormCurveWidget::paintEvent(QPaintEvent *)
     for (int k = -3; k <= 3; ++k) {
         const double x = xOf(k);
         p.drawLine(QPointF(x, baseY), QPointF(x, baseY + 4));
-        const QString label = axisNumber(scaled ? m_mean + k * m_sd : k);
+        const QString label = Chart::axisNumber(scaled ? m_mean + k * m_sd : k);
         const double w = fm.horizontalAdvance(label);
         p.drawText(QPointF(x - w / 2, baseY + 4 + fm.ascent()), label);
     }

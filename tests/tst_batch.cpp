@@ -361,12 +361,18 @@ private slots:
         QTest::addColumn<bool>("crlf");
         QTest::addColumn<bool>("bom");
         QTest::addColumn<bool>("controlGroup");
-        QTest::newRow("semicolon, UTF-8, LF") << ';' << false << false << false << false;
-        QTest::newRow("semicolon, Windows-1252, CRLF") << ';' << true << true << false << false;
-        QTest::newRow("comma, UTF-8 with BOM, CRLF") << ',' << false << true << true << false;
-        QTest::newRow("tab, UTF-8, LF") << '\t' << false << false << false << false;
-        QTest::newRow("semicolon, column n, LF") << ';' << false << false << false << true;
-        QTest::newRow("comma, column n, CRLF") << ',' << false << true << false << true;
+        QTest::addColumn<qint64>("pieceSize"); // 0: the usual
+        QTest::newRow("semicolon, UTF-8, LF") << ';' << false << false << false << false << qint64(0);
+        QTest::newRow("semicolon, Windows-1252, CRLF") << ';' << true << true << false << false << qint64(0);
+        QTest::newRow("comma, UTF-8 with BOM, CRLF") << ',' << false << true << true << false << qint64(0);
+        QTest::newRow("tab, UTF-8, LF") << '\t' << false << false << false << false << qint64(0);
+        QTest::newRow("semicolon, column n, LF") << ';' << false << false << false << true << qint64(0);
+        QTest::newRow("comma, column n, CRLF") << ',' << false << true << false << true << qint64(0);
+        // Pieces shorter than a line (the header over many of them), about
+        // one line and many lines: every row once, in the file's order.
+        QTest::newRow("pieces of 1 byte, CRLF") << ';' << false << true << true << false << qint64(1);
+        QTest::newRow("pieces of 61 bytes") << ';' << false << false << false << true << qint64(61);
+        QTest::newRow("pieces of 4 KiB, CRLF") << ';' << true << true << false << false << qint64(4096);
     }
 
     void bytePathTable()
@@ -376,6 +382,7 @@ private slots:
         QFETCH(bool, crlf);
         QFETCH(bool, bom);
         QFETCH(bool, controlGroup);
+        QFETCH(qint64, pieceSize);
         QByteArray data = mixedCases(delimiter, controlGroup);
         if (windows1252)
             data = QString::fromUtf8(data).toLatin1();
@@ -392,7 +399,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(Cli::BatchBytes::suitable(&file));
 
+        Cli::BatchBytes::setPieceSize(pieceSize);
         const Output bytes = cli({"stapel", input});
+        Cli::BatchBytes::setPieceSize(0);
         Cli::BatchBytes::setEnabled(false);
         const Output rows = cli({"stapel", input});
         Cli::BatchBytes::setEnabled(true);

@@ -19,6 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZENTU_ZERO_UPPER 1
+#endif
+
 namespace Cli::BatchBytes {
 
 using namespace Calculation;
@@ -27,7 +32,28 @@ namespace {
 
 bool g_enabled = true;
 
-constexpr qint64 BlockSize = 1 << 20;
+// On processors with AVX-512 glibc's string functions (memcpy, memchr,
+// memcmp) use the wide vector registers and leave their upper halves marked
+// as in use. Every return from libm's AVX code (exp, erfc, fma: a few calls
+// for each row) into this SSE code then waits until those halves are saved,
+// which there made up half the time of a row. VZEROUPPER marks them unused
+// again; it exists only with AVX, so it is asked for once.
+#ifdef ZENTU_ZERO_UPPER
+__attribute__((target("avx"))) void zeroUpperAvx()
+{
+    _mm256_zeroupper();
+}
+
+bool hasAvx()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+#endif
+
+constexpr qint64 BlockSize = 1 << 20; // for the check of the whole file
+constexpr qint64 PieceSize = 1 << 19;  // what a table takes at a time
+qint64 g_pieceSize = PieceSize;
 
 enum Column { Analyse, Methode, Seitigkeit, Niveau, Skala, FirstValue };
 constexpr int ValueCount = FieldCount; // wert1 ... korrelation, in Field order
@@ -263,6 +289,9 @@ public:
         const QLocale locale;
         m_numbers = locale.zeroDigit() == QLatin1String("0") && locale.negativeSign() == QLatin1String("-");
         m_cellAt.resize(size_t(m_figureCount));
+#ifdef ZENTU_ZERO_UPPER
+        m_zeroUpper = hasAvx();
+#endif
     }
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;
@@ -309,6 +338,7 @@ private:
     int m_figureCount;
     int m_controlCount; // the control columns at the end, empty in the rows taken here
     bool m_numbers = true;
+    bool m_zeroUpper = false; // before a row's figures, see zeroUpperAvx()
     bool m_anyRefused = false;
     std::vector<Cell> m_cells; // the row's cells are the first m_count
     int m_count = 0;
@@ -543,6 +573,10 @@ void Table::line(const char *data, qsizetype size)
             if (!(mask & (1u << f)))
                 numbers[f] = s.defaults[f];
         }
+#ifdef ZENTU_ZERO_UPPER
+        if (m_zeroUpper)
+            zeroUpperAvx(); // the figures and their percentile ranks come next
+#endif
         computed = computeNumbers(s.input, numbers, s.level);
     }
     const bool ok = !s.refused && computed.ok();
@@ -681,59 +715,61 @@ bool suitable(QFile *file)
 bool run(QFile *file, const CaseFile::Columns &columns, const QStringList &header, int nColumn, Csv::Writer *table,
          char delimiter, Csv::Encoding encoding, QChar decimalMark, const QByteArray &lineEnd, bool *anyRefused)
 {
-    // Two tables, each with its own caches, on the two halves of every piece
-    // of the file: the second half in a thread of its own where the piece is
-    // big enough to pay for it. The rows go out in the file's order.
-    Table first(columns, header, nColumn, delimiter, encoding, decimalMark, lineEnd);
-    Table second(columns, header, nColumn, delimiter, encoding, decimalMark, lineEnd);
-    const bool twoThreads = std::thread::hardware_concurrency() > 1;
-    auto write = [table](Table *part) {
-        const Bytes &bytes = part->out();
+    // The file goes in pieces of whole lines to two tables in turn, each with
+    // its own caches and, where there are two cores, in a thread of its own:
+    // while one works, the other's piece before is written and the next read.
+    // A table's rows are written before it takes its next piece, so the rows
+    // go out in the file's order.
+    struct Part {
+        explicit Part(Table *t) : table(t) {}
+        Table *table;
+        QByteArray input; // the piece, owned while the table works on it
+        std::thread worker;
+    };
+    Table firstTable(columns, header, nColumn, delimiter, encoding, decimalMark, lineEnd);
+    Table secondTable(columns, header, nColumn, delimiter, encoding, decimalMark, lineEnd);
+    Part parts[2] = {Part(&firstTable), Part(&secondTable)};
+    const bool threads = std::thread::hardware_concurrency() > 1;
+    auto finish = [table](Part &part) {
+        if (part.worker.joinable())
+            part.worker.join();
+        const Bytes &bytes = part.table->out();
         if (!bytes.empty())
             table->writeBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-        part->clearOut();
+        part.table->clearOut();
     };
-    auto piece = [&](const char *begin, const char *end) {
-        const qsizetype size = end - begin;
-        const char *middle = nullptr;
-        if (twoThreads && size >= 64 * 1024) {
-            middle = static_cast<const char *>(std::memchr(begin + size / 2, '\n', size_t(end - begin - size / 2)));
-            if (middle)
-                ++middle;
-        }
-        if (!middle || middle >= end) {
-            first.lines(begin, end);
-            write(&first);
-            return;
-        }
-        std::thread worker([&second, middle, end] { second.lines(middle, end); });
-        first.lines(begin, middle);
-        worker.join();
-        write(&first);
-        write(&second);
+    auto finishBoth = [&](int next) {
+        finish(parts[next]); // the older piece first
+        finish(parts[1 - next]);
     };
 
     if (!file->seek(0))
         return false;
-    QByteArray buffer;
+    QByteArray carry;     // a line the last piece began and did not end
     bool atHeader = true; // the first line is the header, read already
     bool atEnd = false;
+    int next = 0;
     while (!atEnd) {
-        const qsizetype had = buffer.size();
-        buffer.resize(had + 2 * BlockSize);
-        const qint64 got = file->read(buffer.data() + had, 2 * BlockSize);
-        if (got < 0)
+        Part &part = parts[next];
+        finish(part);
+        QByteArray &input = part.input;
+        input.resize(0);
+        input.append(carry);
+        const qsizetype had = input.size();
+        input.resize(had + g_pieceSize);
+        const qint64 got = file->read(input.data() + had, g_pieceSize);
+        if (got < 0) {
+            finishBoth(1 - next);
             return false;
-        buffer.resize(had + got);
+        }
+        input.resize(had + qsizetype(got));
         atEnd = got == 0;
-        const char *data = buffer.constData();
-        const char *end = data + buffer.size();
-        const char *begin = data;
+        const char *begin = input.constData();
+        const char *end = begin + input.size();
         if (atHeader) {
-            const char *lf = static_cast<const char *>(std::memchr(data, '\n', size_t(buffer.size())));
+            const char *lf = static_cast<const char *>(std::memchr(begin, '\n', size_t(end - begin)));
             if (!lf) {
-                if (atEnd)
-                    break; // a header alone
+                carry = input; // the header goes on in the next piece
                 continue;
             }
             begin = lf + 1;
@@ -746,10 +782,17 @@ bool run(QFile *file, const CaseFile::Columns &columns, const QStringList &heade
             while (whole > begin && whole[-1] != '\n')
                 --whole;
         }
-        piece(begin, whole);
-        buffer.remove(0, whole - data);
+        carry = QByteArray(whole, end - whole);
+        if (whole == begin)
+            continue;
+        if (threads)
+            part.worker = std::thread([&part, begin, whole] { part.table->lines(begin, whole); });
+        else
+            part.table->lines(begin, whole);
+        next = 1 - next;
     }
-    *anyRefused = *anyRefused || first.anyRefused() || second.anyRefused();
+    finishBoth(next);
+    *anyRefused = *anyRefused || firstTable.anyRefused() || secondTable.anyRefused();
     return true;
 }
 
@@ -761,6 +804,11 @@ void setEnabled(bool enabled)
 bool enabled()
 {
     return g_enabled;
+}
+
+void setPieceSize(qint64 bytes)
+{
+    g_pieceSize = bytes > 0 ? bytes : PieceSize;
 }
 
 } // namespace Cli::BatchBytes

@@ -43,5 +43,8 @@ bool run(QFile *file, const CaseFile::Columns &columns, const QStringList &heade
 // For tests: whether stapel uses the byte path where it can (by default it does).
 void setEnabled(bool enabled);
 bool enabled();
+// For tests: how many bytes of the file a table takes at a time (0: the
+// usual half megabyte).
+void setPieceSize(qint64 bytes);
 
 } // namespace Cli::BatchBytes

@@ -400,6 +400,12 @@ void Writer::writeRecord(const QStringList &cells)
 
 void Writer::writeBytes(const QByteArray &bytes)
 {
+    if (bytes.size() >= ChunkSize) {
+        // A large block goes to the device as it is, after what is buffered.
+        if (flush() && (!m_device || m_device->write(bytes) != bytes.size()))
+            m_ok = false;
+        return;
+    }
     m_buffer.append(bytes);
     if (m_buffer.size() >= ChunkSize)
         flush();

@@ -8,7 +8,7 @@ ZENTU_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
     libqt6sql6-sqlite qt6-translations-l10n qt6-svg-dev
     fonts-liberation fonts-dejavu-core
-    libzip-dev pkg-config libboost-dev
+    zlib1g-dev libboost-dev
     scdoc
 )
 

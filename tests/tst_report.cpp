@@ -547,6 +547,12 @@ private slots:
         QVERIFY(styles.contains("style:name=\"Heading_20_2\" style:display-name=\"Heading 2\""));
         QVERIFY(styles.contains("<text:page-number"));
         const QString listing = runTool("unzip", {"-l", path});
+        // Every part's checksum right; the media type first, stored, where
+        // an office suite looks for it (at byte 30).
+        QVERIFY(runTool("unzip", {"-t", path}).contains("No errors detected"));
+        QFile packed(path);
+        QVERIFY(packed.open(QIODevice::ReadOnly));
+        QCOMPARE(packed.read(77).mid(30), QByteArray("mimetypeapplication/vnd.oasis.opendocument.text"));
         // Each chart as vectors, and as a PNG for readers without SVG.
         QCOMPARE(listing.count(QRegularExpression("Pictures/\\S+\\.png")), runs.size());
         QCOMPARE(listing.count(QRegularExpression("Pictures/\\S+\\.svg")), runs.size());

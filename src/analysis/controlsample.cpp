@@ -6,6 +6,15 @@
 #include <QJsonArray>
 #include <QLocale>
 
+// Boost's root finders include <iostream> for their tracing, which is off;
+// with GCC's library every unit that includes it constructs the standard
+// streams and their locales when the program starts (300 KiB of the desktop
+// program's start-up memory). The streams' declarations are all they need.
+#include <istream>
+#include <ostream>
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#define _GLIBCXX_IOSTREAM 1
+#endif
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/math/tools/roots.hpp>

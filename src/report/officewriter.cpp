@@ -6,7 +6,7 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -221,52 +221,95 @@ struct Part {
     bool stored = false;
 };
 
-// The parts as a zip, in the order given.
+void putLe16(QByteArray *out, quint32 value)
+{
+    out->append(char(value & 0xFF));
+    out->append(char((value >> 8) & 0xFF));
+}
+
+void putLe32(QByteArray *out, quint32 value)
+{
+    putLe16(out, value & 0xFFFF);
+    putLe16(out, value >> 16);
+}
+
+// Raw deflate (no zlib header), as a zip entry holds it; empty when zlib
+// fails.
+QByteArray deflated(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+// The parts as a zip, in the order given: each stored or deflated, with
+// its CRC-32, names in UTF-8 (flagged where not ASCII), the time stamp 1 January 1980 (so that the
+// same report packs to the same bytes). Empty when a part could not be
+// packed or the zip would need the 64-bit extensions.
 QByteArray zipped(const QList<Part> &parts)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer) {
-        zip_error_fini(&error);
-        return {};
-    }
-    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(buffer);
-        return {};
-    }
-    // Kept past zip_close, to read the packed bytes back.
-    zip_source_keep(buffer);
+    constexpr quint32 DosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01, 00:00
+    constexpr quint32 Utf8Names = 1 << 11;
+    QByteArray out, directory;
     for (const Part &part : parts) {
-        zip_source_t *data = zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
-        const zip_int64_t index = data ? zip_file_add(archive, part.name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (data)
-                zip_source_free(data);
-            zip_discard(archive);
-            zip_source_free(buffer);
+        const QByteArray name = part.name.toUtf8();
+        const QByteArray data = part.stored ? part.data : deflated(part.data);
+        if ((!part.stored && data.isEmpty()) || part.data.size() > 0x7FFFFFFF || out.size() > 0x7FFFFFFF)
             return {};
-        }
-        zip_set_file_compression(archive, zip_uint64_t(index), part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        const quint32 crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(part.data.constData()),
+                                          uInt(part.data.size())));
+        const quint32 method = part.stored ? 0 : 8;
+        const quint32 offset = quint32(out.size());
+        // What the local header and the central directory's entry share.
+        QByteArray common;
+        putLe16(&common, 20); // version needed: 2.0
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        putLe16(&common, ascii ? 0 : Utf8Names);
+        putLe16(&common, method);
+        putLe16(&common, 0); // time
+        putLe16(&common, DosDate);
+        putLe32(&common, crc);
+        putLe32(&common, quint32(data.size()));
+        putLe32(&common, quint32(part.data.size()));
+        putLe16(&common, quint32(name.size()));
+        putLe16(&common, 0); // extra field
+
+        putLe32(&out, 0x04034B50);
+        out += common;
+        out += name;
+        out += data;
+
+        putLe32(&directory, 0x02014B50);
+        putLe16(&directory, 20); // made by: MS-DOS attributes, version 2.0
+        directory += common;
+        putLe16(&directory, 0); // comment
+        putLe16(&directory, 0); // disk
+        putLe16(&directory, 0); // internal attributes
+        putLe32(&directory, 0); // external attributes
+        putLe32(&directory, offset);
+        directory += name;
     }
-    if (zip_close(archive) < 0) {
-        zip_discard(archive);
-        zip_source_free(buffer);
+    if (parts.size() > 0xFFFF || out.size() + directory.size() > 0x7FFFFFFF)
         return {};
-    }
-    QByteArray out;
-    if (zip_source_open(buffer) == 0) {
-        char chunk[65536];
-        zip_int64_t n;
-        while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
-            out.append(chunk, int(n));
-        if (n < 0)
-            out.clear();
-        zip_source_close(buffer);
-    }
-    zip_source_free(buffer);
+    const quint32 directoryAt = quint32(out.size());
+    out += directory;
+    putLe32(&out, 0x06054B50);
+    putLe16(&out, 0); // this disk
+    putLe16(&out, 0); // the directory's disk
+    putLe16(&out, quint32(parts.size()));
+    putLe16(&out, quint32(parts.size()));
+    putLe32(&out, quint32(directory.size()));
+    putLe32(&out, directoryAt);
+    putLe16(&out, 0); // comment
     return out;
 }
 

@@ -52,10 +52,13 @@ HauptForm::HauptForm(const QString &programFolder, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(475, 421);
 
-    // Every drawn size, so that a scaled screen gets its icon from a bigger
-    // drawing rather than from an enlarged small one.
+    // Every drawn size up to 128 pixels, so that a scaled screen gets its
+    // icon from a bigger drawing rather than from an enlarged small one. The
+    // 256-pixel drawing stays out: an X11 window hands every size to the
+    // window manager at start (a quarter megabyte twice for that one alone),
+    // and desktops take their large icon from the installed icon theme.
     QIcon icon;
-    for (const char *size : {"16", "32", "48", "64", "128", "256"})
+    for (const char *size : {"16", "32", "48", "64", "128"})
         icon.addPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/zentu/icons/zentu-%1.png").arg(QLatin1String(size)))));
     setWindowIcon(icon);
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -34,10 +35,10 @@ bool g_enabled = true;
 
 // On processors with AVX-512 glibc's string functions (memcpy, memchr,
 // memcmp) use the wide vector registers and leave their upper halves marked
-// as in use. Every return from libm's AVX code (exp, erfc, fma: a few calls
-// for each row) into this SSE code then waits until those halves are saved,
-// which there made up half the time of a row. VZEROUPPER marks them unused
-// again; it exists only with AVX, so it is asked for once.
+// as in use. After every call of libm's AVX code (exp, fma: a few for each
+// row) the first SSE instruction of this code then stalls on them, which
+// made up half the time of a row on such a processor. VZEROUPPER marks them
+// unused again; it exists only with AVX, so that is asked for once.
 #ifdef ZENTU_ZERO_UPPER
 __attribute__((target("avx"))) void zeroUpperAvx()
 {
@@ -785,9 +786,16 @@ bool run(QFile *file, const CaseFile::Columns &columns, const QStringList &heade
         carry = QByteArray(whole, end - whole);
         if (whole == begin)
             continue;
-        if (threads)
-            part.worker = std::thread([&part, begin, whole] { part.table->lines(begin, whole); });
-        else
+        bool started = false;
+        if (threads) {
+            try {
+                part.worker = std::thread([&part, begin, whole] { part.table->lines(begin, whole); });
+                started = true;
+            } catch (const std::system_error &) {
+                // No thread to be had: this piece here and now.
+            }
+        }
+        if (!started)
             part.table->lines(begin, whole);
         next = 1 - next;
     }

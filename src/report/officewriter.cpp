@@ -252,18 +252,21 @@ QByteArray deflated(const QByteArray &data)
 }
 
 // The parts as a zip, in the order given: each stored or deflated, with
-// its CRC-32, names in UTF-8 (flagged where not ASCII), the time stamp 1 January 1980 (so that the
-// same report packs to the same bytes). Empty when a part could not be
-// packed or the zip would need the 64-bit extensions.
+// its CRC-32, names in UTF-8 (flagged where not ASCII), the time stamp
+// 1 January 1980 (so that the same report packs to the same bytes). Empty
+// when a part could not be packed or the zip would need the 64-bit
+// extensions.
 QByteArray zipped(const QList<Part> &parts)
 {
     constexpr quint32 DosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01, 00:00
     constexpr quint32 Utf8Names = 1 << 11;
     QByteArray out, directory;
     for (const Part &part : parts) {
+        if (part.data.size() > 0x7FFFFFFF || out.size() > 0x7FFFFFFF)
+            return {};
         const QByteArray name = part.name.toUtf8();
         const QByteArray data = part.stored ? part.data : deflated(part.data);
-        if ((!part.stored && data.isEmpty()) || part.data.size() > 0x7FFFFFFF || out.size() > 0x7FFFFFFF)
+        if (!part.stored && data.isEmpty())
             return {};
         const quint32 crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(part.data.constData()),
                                           uInt(part.data.size())));

@@ -13,7 +13,7 @@ class QTextDocument;
 // description as alt text (SVG, with a PNG for programs that draw no SVG),
 // A4 pages with 2 cm margins and the footer
 // with the case and "Seite 1 von 3". Each is a zip of a few XML parts,
-// packed with libzip.
+// written here, deflated by zlib.
 namespace OfficeWriter {
 
 // The file's bytes, or empty when the zip could not be packed. `document`

@@ -1,5 +1,6 @@
 #include "changeplot.h"
 
+#include "chartstyle.h"
 #include "statistikmodule.h"
 
 #include <QFont>
@@ -23,10 +24,10 @@ const Kategorie Order[] = {Kategorie::Genesen, Kategorie::Verbessert, Kategorie:
 QColor colour(Kategorie k)
 {
     switch (k) {
-    case Kategorie::Genesen: return QColor(0x00, 0x9e, 0x73);
-    case Kategorie::Verbessert: return QColor(0x00, 0x72, 0xb2);
+    case Kategorie::Genesen: return ChartStyle::Green;
+    case Kategorie::Verbessert: return ChartStyle::Blue;
     case Kategorie::Unveraendert: return QColor(0x55, 0x55, 0x55);
-    case Kategorie::Verschlechtert: return QColor(0xd5, 0x5e, 0x00);
+    case Kategorie::Verschlechtert: return ChartStyle::Vermillion;
     case Kategorie::Ungueltig: break;
     }
     return QColor(0x88, 0x88, 0x88);
@@ -77,14 +78,6 @@ double niceStep(double span, int ticks)
             return f * power;
     }
     return 10 * power;
-}
-
-QFont plotFont(double pixels)
-{
-    QFont font;
-    font.setPixelSize(int(pixels));
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
 }
 
 QString number(double v)
@@ -157,7 +150,7 @@ ChangePlot::Layout ChangePlot::layout(const QSizeF &size) const
     l.size = size;
     l.min = m_min;
     l.max = m_max;
-    const QFontMetricsF fm(plotFont(12));
+    const QFontMetricsF fm(ChartStyle::font(12));
     double legendWidth = 0;
     for (const QString &line : legendLines())
         legendWidth = std::max(legendWidth, fm.horizontalAdvance(line));
@@ -177,7 +170,7 @@ void ChangePlot::paint(QPainter *p, const QSizeF &size, const QSet<int> &selecte
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
     p->fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    const QFont font = plotFont(12);
+    const QFont font = ChartStyle::font(12);
     p->setFont(font);
     const QFontMetricsF fm(font);
 

@@ -1,5 +1,6 @@
 #include "chart.h"
 
+#include "chartstyle.h"
 #include "normaldist.h"
 #include "statistikmodule.h"
 
@@ -22,25 +23,12 @@ constexpr double FontPixels = 11; // 8.25 pt at 96 dpi
 constexpr double BarHeight = 9;
 constexpr double LabelGap = 4;
 
-// Colours that people with any common colour-vision deficiency tell apart
-// (Okabe and Ito's set), each paired with a shape or fill pattern of its own
-// so that a grey print keeps them apart too.
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Blue(0x00, 0x72, 0xb2);
-const QColor Vermillion(0xd5, 0x5e, 0x00);
-const QColor Orange(0xe6, 0x9f, 0x00);
-const QColor Green(0x00, 0x9e, 0x73);
+using namespace ChartStyle;
 const QColor BandGrey(0xdc, 0xdc, 0xdc);
 
 QFont chartFont(bool bold = false)
 {
-    QFont font;
-    font.setPixelSize(int(FontPixels));
-    font.setBold(bold);
-    // Numbers and names as they are, without ligatures that a PDF or SVG
-    // reader would have to take apart again.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    return ChartStyle::font(FontPixels, bold);
 }
 
 bool isFiniteValue(double v) { return std::isfinite(v); }

@@ -1,6 +1,7 @@
 #include "controlchart.h"
 
 #include "chart.h"
+#include "chartstyle.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -18,21 +19,13 @@ constexpr double FontPixels = 11;
 constexpr double Margin = 10;
 constexpr double BarHeight = 9;
 
-// The colours of the result chart (Okabe and Ito's set).
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Blue(0x00, 0x72, 0xb2);
-const QColor Vermillion(0xd5, 0x5e, 0x00);
-const QColor Green(0x00, 0x9e, 0x73);
+using namespace ChartStyle;
 const QColor Shade(0xf0, 0xc8, 0xa8);
 const QColor BandGrey(0xe4, 0xe4, 0xe4);
 
 QFont chartFont(bool bold = false)
 {
-    QFont font;
-    font.setPixelSize(int(FontPixels));
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    return ChartStyle::font(FontPixels, bold);
 }
 
 // Ticks one SD (or one z) apart, fewer when they would crowd.

@@ -1,6 +1,7 @@
 #include "profilechart.h"
 
 #include "chart.h"
+#include "chartstyle.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -23,17 +24,14 @@ const double Margin = 6;
 const double Marker = 4.5;     // half the size of a marker
 const double AxisHeight = 40;  // ticks, their numbers and the scale's name
 
-const QColor Strength(0x00, 0x72, 0xb2);
-const QColor Weakness(0xd5, 0x5e, 0x00);
+const QColor &Strength = ChartStyle::Blue;
+const QColor &Weakness = ChartStyle::Vermillion;
 const QColor Plain(0x33, 0x33, 0x33);
 const QColor Open(0x88, 0x88, 0x88);
 
 QFont chartFont()
 {
-    QFont font;
-    font.setPixelSize(int(FontPixels));
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    return ChartStyle::font(FontPixels);
 }
 
 enum class MarkerKind { Strength, Weakness, Plain, Open };

@@ -622,6 +622,25 @@ void Table::line(const char *data, qsizetype size)
 
 } // namespace
 
+namespace {
+
+QString unclosedQuote()
+{
+    return QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
+}
+
+} // namespace
+
+CaseFile::CaseRow readCaseRow(const CaseFile::Columns &columns, const QStringList &cells, bool unterminatedQuote)
+{
+    CaseFile::CaseRow row = columns.read(cells);
+    if (unterminatedQuote) {
+        row.hasInput = false;
+        row.messages << unclosedQuote();
+    }
+    return row;
+}
+
 ControlSample::DeficitResult controlCaseRow(const CaseFile::Columns &columns, int nColumn, const QStringList &cells,
                                             bool unterminatedQuote)
 {
@@ -629,7 +648,7 @@ ControlSample::DeficitResult controlCaseRow(const CaseFile::Columns &columns, in
     if (unterminatedQuote || columns.overlong(cells)) {
         r = ControlSample::DeficitResult{};
         r.meldungen << (columns.overlong(cells) ? QStringLiteral("Die Zeile hat mehr Zellen als die Kopfzeile.")
-                                                : QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen."));
+                                                : unclosedQuote());
     }
     return r;
 }
@@ -645,11 +664,7 @@ bool writeCaseRow(const CaseFile::Columns &columns, const QStringList &header, i
                                             columns.hasCutOffColumns(), r, decimalMark));
         return r.ok();
     }
-    CaseFile::CaseRow row = columns.read(cells);
-    if (unterminatedQuote) {
-        row.hasInput = false;
-        row.messages << QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
-    }
+    const CaseFile::CaseRow row = readCaseRow(columns, cells, unterminatedQuote);
     Computed computed;
     if (row.hasInput)
         computed = compute(row.input);

@@ -23,6 +23,10 @@ namespace Cli::BatchBytes {
 bool writeCaseRow(const CaseFile::Columns &columns, const QStringList &header, int nColumn,
                   const QStringList &cells, bool unterminatedQuote, Csv::Writer *table, QChar decimalMark);
 
+// A record read as a case; with an unclosed quote (the rest of the file in
+// one cell) it is refused, saying so.
+CaseFile::CaseRow readCaseRow(const CaseFile::Columns &columns, const QStringList &cells, bool unterminatedQuote);
+
 // A row with analyse kontrolle: its test of deficit, refused for a row with
 // more cells than the header or with an unclosed quote.
 ControlSample::DeficitResult controlCaseRow(const CaseFile::Columns &columns, int nColumn, const QStringList &cells,

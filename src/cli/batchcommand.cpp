@@ -174,38 +174,24 @@ int runBatch(const Arguments &args, const Io &io)
             }
             if (Csv::isBlankRecord(cells))
                 continue;
+            QJsonObject o;
             if (isControlRow(columns.inputCells(cells))) {
                 const ControlSample::DeficitResult r =
                     BatchBytes::controlCaseRow(columns, nColumn, cells, reader.unterminatedQuote());
                 anyRefused = anyRefused || !r.ok();
-                const QStringList through = columns.passThrough(cells);
-                QJsonObject o = ControlSample::toJson(r);
-                o.insert(QStringLiteral("zeile"), reader.recordLine());
-                QJsonObject passed;
-                for (qsizetype i = 0; i < through.size(); ++i)
-                    passed.insert(throughNames.at(i), through.at(i));
-                o.insert(QStringLiteral("spalten"), passed);
-                pending += first ? "\n" : ",\n";
-                pending += QJsonDocument(o).toJson(QJsonDocument::Compact);
-                first = false;
-                continue;
+                o = ControlSample::toJson(r);
+            } else {
+                const CaseFile::CaseRow row = BatchBytes::readCaseRow(columns, cells, reader.unterminatedQuote());
+                Computed computed;
+                if (row.hasInput)
+                    computed = compute(row.input);
+                anyRefused = anyRefused || !row.hasInput || !computed.ok();
+                o = !row.hasInput ? ResultJson::refused(row.analyse, row.messages)
+                    : row.hasGrenze ? ResultJson::toJson(row.input, computed, row.grenze)
+                                    : ResultJson::toJson(row.input, computed);
             }
-            CaseFile::CaseRow row = columns.read(cells);
-            if (reader.unterminatedQuote()) {
-                row.hasInput = false;
-                row.messages << QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
-            }
-            Computed computed;
-            if (row.hasInput)
-                computed = compute(row.input);
-            const bool ok = row.hasInput && computed.ok();
-            anyRefused = anyRefused || !ok;
-
-            const QStringList through = columns.passThrough(cells);
-            QJsonObject o = !row.hasInput ? ResultJson::refused(row.analyse, row.messages)
-                : row.hasGrenze          ? ResultJson::toJson(row.input, computed, row.grenze)
-                                         : ResultJson::toJson(row.input, computed);
             o.insert(QStringLiteral("zeile"), reader.recordLine());
+            const QStringList through = columns.passThrough(cells);
             QJsonObject passed;
             for (qsizetype i = 0; i < through.size(); ++i)
                 passed.insert(throughNames.at(i), through.at(i));

@@ -43,7 +43,6 @@ using ClinicalSignificance::Richtung;
 
 namespace {
 
-const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)");
 
 bool readNumber(const QLineEdit *field, double *value)
 {
@@ -431,8 +430,7 @@ void CaseListForm::open()
 {
     if (!maybeSave())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Fallliste öffnen"),
-                                                      m_path.isEmpty() ? FormSupport::startFolder() : m_path, CsvFilter);
+    const QString path = FormSupport::askCsvFileToOpen(this, QStringLiteral("Fallliste öffnen"), m_path);
     if (!path.isEmpty())
         openFile(path);
 }
@@ -472,14 +470,10 @@ bool CaseListForm::save()
 
 bool CaseListForm::saveAs()
 {
-    QString path = QFileDialog::getSaveFileName(
+    const QString path = FormSupport::askCsvFileToSave(
         this, QStringLiteral("Fallliste speichern"),
-        m_path.isEmpty() ? QDir(FormSupport::startFolder()).filePath(QStringLiteral("faelle.csv")) : m_path, CsvFilter);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    return saveFile(path);
+        m_path.isEmpty() ? QDir(FormSupport::startFolder()).filePath(QStringLiteral("faelle.csv")) : m_path);
+    return !path.isEmpty() && saveFile(path);
 }
 
 bool CaseListForm::changedOnDisk() const
@@ -569,12 +563,9 @@ void CaseListForm::exportDialog()
     QString suggestion = QDir(FormSupport::startFolder()).filePath(QStringLiteral("ergebnisse.csv"));
     if (!m_path.isEmpty())
         suggestion = QFileInfo(m_path).dir().filePath(QFileInfo(m_path).completeBaseName() + QStringLiteral("-ergebnisse.csv"));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Ergebnisse exportieren"), suggestion, CsvFilter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    exportResults(path);
+    const QString path = FormSupport::askCsvFileToSave(this, QStringLiteral("Ergebnisse exportieren"), suggestion);
+    if (!path.isEmpty())
+        exportResults(path);
 }
 
 bool CaseListForm::exportResults(const QString &path)
@@ -729,14 +720,8 @@ bool CaseListForm::maybeSave()
 {
     if (!isModified())
         return true;
-    QMessageBox box(QMessageBox::Question, FormSupport::applicationTitle(),
-                    QStringLiteral("Die Fallliste wurde geändert. Möchten Sie die Änderungen speichern?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("&Speichern"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Verwerfen"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
-    switch (box.exec()) {
+    switch (FormSupport::askToSaveChanges(
+        this, QStringLiteral("Die Fallliste wurde geändert. Möchten Sie die Änderungen speichern?"))) {
     case QMessageBox::Save: return save();
     case QMessageBox::Discard: return true;
     default: return false;

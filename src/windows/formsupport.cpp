@@ -174,6 +174,39 @@ QString startFolder()
     return QDir::homePath();
 }
 
+namespace {
+
+QString csvFilter()
+{
+    return QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)");
+}
+
+} // namespace
+
+QString askCsvFileToOpen(QWidget *parent, const QString &title, const QString &current)
+{
+    return QFileDialog::getOpenFileName(parent, title, current.isEmpty() ? startFolder() : current, csvFilter());
+}
+
+QString askCsvFileToSave(QWidget *parent, const QString &title, const QString &suggestion)
+{
+    QString path = QFileDialog::getSaveFileName(parent, title, suggestion, csvFilter());
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    return path;
+}
+
+int askToSaveChanges(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Speichern"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+    return box.exec();
+}
+
 void rememberFolder(const QString &filePath)
 {
     if (!filePath.isEmpty())

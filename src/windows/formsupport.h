@@ -50,6 +50,18 @@ void storeNothing();
 QString startFolder();
 void rememberFolder(const QString &filePath);
 
+// The file dialogs of a list kept as CSV (case list, test profile), with the
+// filter "CSV-Dateien (*.csv *.txt)". To open: starting at `current`, else in
+// startFolder(). To save: starting at `suggestion`, ".csv" added to a name
+// without an extension. Empty when the user cancels.
+QString askCsvFileToOpen(QWidget *parent, const QString &title, const QString &current);
+QString askCsvFileToSave(QWidget *parent, const QString &title, const QString &suggestion);
+
+// The question before changes are lost: `text` with "&Speichern" (the
+// default), "&Verwerfen" and "&Abbrechen". QMessageBox::Save, Discard or
+// Cancel.
+int askToSaveChanges(QWidget *parent, const QString &text);
+
 // An Alt+letter key press that no access key took (the button it names is
 // disabled, or there is none). A text box would type the letter; the forms
 // drop such keys instead.

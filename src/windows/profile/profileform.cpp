@@ -37,7 +37,6 @@ using Profile::Skala;
 
 namespace {
 
-const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)");
 const Skala Scales[] = {Skala::WP, Skala::IQ, Skala::T, Skala::SW, Skala::Stanine, Skala::Sten, Skala::Centil,
                         Skala::Rohwert};
 const Korrektur Corrections[] = {Korrektur::Keine, Korrektur::Bonferroni, Korrektur::Holm};
@@ -586,8 +585,7 @@ void ProfileForm::open()
 {
     if (!maybeSave())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Testprofil öffnen"),
-                                                      m_path.isEmpty() ? FormSupport::startFolder() : m_path, CsvFilter);
+    const QString path = FormSupport::askCsvFileToOpen(this, QStringLiteral("Testprofil öffnen"), m_path);
     if (!path.isEmpty())
         openFile(path);
 }
@@ -617,14 +615,10 @@ bool ProfileForm::save()
 
 bool ProfileForm::saveAs()
 {
-    QString path = QFileDialog::getSaveFileName(
+    const QString path = FormSupport::askCsvFileToSave(
         this, QStringLiteral("Testprofil speichern"),
-        m_path.isEmpty() ? QDir(FormSupport::startFolder()).filePath(QStringLiteral("profil.csv")) : m_path, CsvFilter);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    return saveFile(path);
+        m_path.isEmpty() ? QDir(FormSupport::startFolder()).filePath(QStringLiteral("profil.csv")) : m_path);
+    return !path.isEmpty() && saveFile(path);
 }
 
 bool ProfileForm::saveFile(const QString &path)
@@ -721,11 +715,8 @@ bool ProfileForm::maybeSave()
 {
     if (!isModified())
         return true;
-    QMessageBox box(QMessageBox::Question, FormSupport::applicationTitle(),
-                    QStringLiteral("Das Testprofil wurde geändert. Möchten Sie die Änderungen speichern?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    switch (FormSupport::askToSaveChanges(
+        this, QStringLiteral("Das Testprofil wurde geändert. Möchten Sie die Änderungen speichern?"))) {
     case QMessageBox::Save: return save();
     case QMessageBox::Discard: return true;
     default: return false;

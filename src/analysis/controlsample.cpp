@@ -94,6 +94,17 @@ bool checkLevel(double niveau, QStringList *messages)
     return false;
 }
 
+// A result that says only why it was refused, keeping the settings asked for.
+template <typename Result>
+Result refused(const QStringList &messages, double niveau, bool zweiseitig)
+{
+    Result r;
+    r.meldungen = messages;
+    r.niveau = niveau;
+    r.zweiseitig = zweiseitig;
+    return r;
+}
+
 double alpha(double niveau)
 {
     return (100 - niveau) / 100;
@@ -221,13 +232,8 @@ DeficitResult deficit(const DeficitInput &in)
     readSd({in.sd, QStringLiteral("Standardabweichung der Kontrollgruppe")}, &r.sd, &m);
     readN(in.n, 2, &r.n, &m);
     checkLevel(in.niveau, &m);
-    if (!m.isEmpty()) {
-        DeficitResult refused;
-        refused.meldungen = m;
-        refused.niveau = in.niveau;
-        refused.zweiseitig = in.zweiseitig;
-        return refused;
-    }
+    if (!m.isEmpty())
+        return refused<DeficitResult>(m, in.niveau, in.zweiseitig);
 
     const double n = r.n;
     r.df = n - 1;
@@ -271,13 +277,8 @@ DissociationResult dissociation(const DissociationInput &in)
         m << QStringLiteral("Die Korrelation von A und B muss zwischen -1 und 1 liegen (ohne -1 und 1).");
     readN(in.n, 3, &r.n, &m);
     checkLevel(in.niveau, &m);
-    if (!m.isEmpty()) {
-        DissociationResult refused;
-        refused.meldungen = m;
-        refused.niveau = in.niveau;
-        refused.zweiseitig = in.zweiseitig;
-        return refused;
-    }
+    if (!m.isEmpty())
+        return refused<DissociationResult>(m, in.niveau, in.zweiseitig);
 
     const double n = r.n;
     const double rr = r.r;

@@ -4,7 +4,6 @@
 #include "statistikmodule.h"
 
 #include <QJsonArray>
-#include <QLocale>
 
 // Boost's root finders include <iostream> for their tracing, which is off;
 // with GCC's library every unit that includes it constructs the standard
@@ -340,14 +339,7 @@ QString number(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("nicht berechenbar");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', decimals);
-    // A negative value that rounds to zero prints without its sign.
-    const QString zero = locale.toString(0.0, 'f', decimals);
-    if (text == locale.negativeSign() + zero)
-        text = zero;
-    return text;
+    return StatistikModule::FormatDecimals(value, decimals);
 }
 
 namespace {

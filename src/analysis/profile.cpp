@@ -484,17 +484,7 @@ QString formatZahl(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("nicht berechenbar");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', decimals);
-    // A negative value that rounds to zero is written as plain zero.
-    if (text.startsWith(locale.negativeSign())) {
-        const QString digits = text.mid(locale.negativeSign().size());
-        if (std::all_of(digits.cbegin(), digits.cend(),
-                        [&](QChar c) { return c == QLatin1Char('0') || c == locale.decimalPoint().at(0); }))
-            return digits;
-    }
-    return text;
+    return StatistikModule::FormatDecimals(value, decimals);
 }
 
 QString formatP(double p)

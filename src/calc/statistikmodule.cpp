@@ -148,9 +148,14 @@ bool ToNumber(QString &text, double *value)
 
 QString FormatValue(double value)
 {
+    return FormatDecimals(value, 2);
+}
+
+QString FormatDecimals(double value, int decimals)
+{
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString text = locale.toString(value, 'f', 2);
+    const QString text = locale.toString(value, 'f', decimals);
     // A negative value that rounds to zero is written as plain zero.
     if (text.startsWith(locale.negativeSign())) {
         const QString digits = text.mid(locale.negativeSign().size());

@@ -22,6 +22,9 @@ bool ToNumber(QString &text, double *value);
 
 // "###0.00" with the locale's decimal mark and no grouping.
 QString FormatValue(double value);
+// The same with `decimals` places; a negative value that rounds to zero is
+// written as plain zero.
+QString FormatDecimals(double value, int decimals);
 
 // --- Critical z values -------------------------------------------------------
 

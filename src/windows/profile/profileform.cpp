@@ -600,12 +600,17 @@ bool ProfileForm::openFile(const QString &path)
         return false;
     }
     setInput(in);
+    takeFile(path, format);
+    return true;
+}
+
+void ProfileForm::takeFile(const QString &path, const ProfileFile::Format &format)
+{
     m_path = path;
     m_format = format;
     FormSupport::rememberFolder(path);
     setWindowModified(false);
     updateTitle();
-    return true;
 }
 
 bool ProfileForm::save()
@@ -644,11 +649,7 @@ bool ProfileForm::saveFile(const QString &path)
         FormSupport::showMessage(this, error);
         return false;
     }
-    m_path = path;
-    m_format = format;
-    FormSupport::rememberFolder(path);
-    setWindowModified(false);
-    updateTitle();
+    takeFile(path, format);
     return true;
 }
 

@@ -89,6 +89,8 @@ private:
     void updateScale();
     void edited();
     void updateTitle();
+    // The window now holds the file `path`, unchanged since read or saved.
+    void takeFile(const QString &path, const ProfileFile::Format &format);
 
     HelpLink m_help;
     QTableWidget *m_subtests = nullptr;
